@@ -1,17 +1,21 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
-# Run by cpack once a package is made: writes again what cpack's own writer
-# leaves to the build (scripts/lib/reproducible.py). A zip gets its members
-# in name order, with fixed modes and dates; a .deb's three parts get mode
-# 0644 instead of what the umask gave the files cpack wrote them from.
-if(NOT CPACK_TAVRINDOLE_PYTHON)
-  message(FATAL_ERROR "Packing needs Python 3 (Debian's python3), which CMake did not find.")
+# Run by cpack once a package is made: Debian's strip-nondeterminism writes
+# again what cpack's own writer leaves to the build, as it does for every
+# Debian package. A zip gets its members in name order, with fixed modes and
+# the source's date; a .deb (an ar archive) gets its three parts' modes,
+# owners and dates fixed, instead of what the umask gave the files cpack
+# wrote them from.
+find_program(STRIP_NONDETERMINISM strip-nondeterminism)
+if(NOT STRIP_NONDETERMINISM)
+  message(FATAL_ERROR "Packing needs strip-nondeterminism (apt-get install strip-nondeterminism).")
 endif()
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(kind "${package}" LAST_EXT)
+  string(REPLACE ".deb" ".ar" kind "${kind}")
   string(SUBSTRING "${kind}" 1 -1 kind)
-  execute_process(COMMAND "${CPACK_TAVRINDOLE_PYTHON}"
-                          "${CPACK_TAVRINDOLE_SOURCE_DIR}/scripts/lib/reproducible.py" ${kind} "${package}"
+  execute_process(COMMAND "${STRIP_NONDETERMINISM}" --type ${kind}
+                          --timestamp "$ENV{SOURCE_DATE_EPOCH}" "${package}"
                   RESULT_VARIABLE failed)
   if(failed)
     message(FATAL_ERROR "Could not write ${package} again.")

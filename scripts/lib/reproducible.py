@@ -3,16 +3,15 @@
 """Archives that two builds of one commit make to the same bytes, and the
 check that a download is one.
 
-Usage: reproducible.py zip ZIP                rewrites a zip in place
-       reproducible.py deb DEB                gives a .deb's parts mode 0644
-       reproducible.py tar-gz OUT < TAR       gzips a tar (git archive's)
+Usage: reproducible.py tar-gz OUT < TAR       gzips a tar (git archive's)
        reproducible.py tar-gz OUT --tree DIR --prefix NAME/
                                               the same from an unpacked source
        reproducible.py check --path DIR FILE...
 
 In every archive: members in name order, owned by root, mode 0644 or 0755,
 dated SOURCE_DATE_EPOCH (zips keep the date in UTC, to two seconds). The
-check also looks inside every member, of a .deb's tars too, for the build's
+zips and .debs are written so by strip-nondeterminism when cpack packs
+(cmake/package-normalise.cmake); the source archive here. The check also looks inside every member, of a .deb's tars too, for the build's
 own folder, and at an exe's PE header for a link time.
 """
 
@@ -44,19 +43,6 @@ def zip_date(seconds):
 
 def mode_of(executable):
     return 0o755 if executable else 0o644
-
-
-def rewrite_zip(path):
-    with zipfile.ZipFile(path) as old:
-        members = sorted((i.filename, old.read(i), i.external_attr >> 16 & 0o111)
-                         for i in old.infolist() if not i.is_dir())
-    with zipfile.ZipFile(path, "w") as new:
-        for name, data, executable in members:
-            info = zipfile.ZipInfo(name, zip_date(epoch()))
-            info.create_system = 3  # Unix, so the modes below count
-            info.external_attr = (0o100000 | mode_of(executable)) << 16
-            info.compress_type = zipfile.ZIP_DEFLATED
-            new.writestr(info, data, compresslevel=9)
 
 
 def normalised(name, kind, size, executable, linkname=""):
@@ -125,18 +111,6 @@ def tar_gz(out, members):
         with tarfile.open(fileobj=packed, mode="w:", format=tarfile.PAX_FORMAT) as tar:
             for info, data in sorted(members, key=lambda m: m[0].name):
                 tar.addfile(info, io.BytesIO(data) if info.isfile() else None)
-
-
-def deb_modes(path):
-    """Gives every part of a .deb (an ar archive) mode 0644: cpack takes
-    them from the files it wrote, which follow the umask."""
-    with open(path, "r+b") as f:
-        data = f.read()
-        at = 8
-        for *_, content in ar_members(data):
-            f.seek(at + 40)
-            f.write(b"100644  ")
-            at += 60 + len(content) + len(content) % 2
 
 
 def ar_members(data):
@@ -218,17 +192,13 @@ def check(paths, root):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["zip", "deb", "tar-gz", "check"])
+    parser.add_argument("command", choices=["tar-gz", "check"])
     parser.add_argument("files", nargs="+")
     parser.add_argument("--path", help="the build's own folder, which no download may name")
     parser.add_argument("--tree", help="tar-gz: the unpacked source, for want of git archive")
     parser.add_argument("--prefix", help="tar-gz --tree: the folder the archive unpacks into")
     options = parser.parse_args()
-    if options.command == "zip":
-        rewrite_zip(options.files[0])
-    elif options.command == "deb":
-        deb_modes(options.files[0])
-    elif options.command == "tar-gz":
+    if options.command == "tar-gz":
         members = from_tree(options.tree, options.prefix) if options.tree else from_git_archive()
         tar_gz(options.files[0], members)
     else:
