@@ -14,7 +14,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(kind "${package}" LAST_EXT)
   string(REPLACE ".deb" ".ar" kind "${kind}")
   string(SUBSTRING "${kind}" 1 -1 kind)
-  execute_process(COMMAND "${STRIP_NONDETERMINISM}" --type ${kind}
+  # Its ar handler is off unless asked for.
+  execute_process(COMMAND "${STRIP_NONDETERMINISM}" --normalizers=+ar --type ${kind}
                           --timestamp "$ENV{SOURCE_DATE_EPOCH}" "${package}"
                   RESULT_VARIABLE failed)
   if(failed)

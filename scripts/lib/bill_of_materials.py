@@ -12,6 +12,10 @@ Usage: bill_of_materials.py notices win64|web --output FILE [--freeglut PREFIX]
 
 Versions are those of the Debian packages the build took them from; the
 texts are Debian's copyright files, or the upstream file the package ships.
+Licences are read from those copyright files (Debian's machine-readable
+format, with python3-debian) and named in SPDX's terms; a part whose
+licence is not found there, or has no SPDX name here, fails the build,
+named.
 """
 
 import argparse
@@ -19,11 +23,19 @@ import datetime
 import hashlib
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
 import uuid
 import zipfile
+
+try:
+    from debian.copyright import Copyright, NotMachineReadableError
+except ImportError:  # a Python of its own on PATH (pyenv's, say): Debian's, with python3-debian
+    if sys.executable == "/usr/bin/python3":
+        raise
+    os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
 
 EMSCRIPTEN = "/usr/share/emscripten"
 MINGW_COPYRIGHT = "/usr/share/doc/mingw-w64-x86-64-dev/copyright"
@@ -33,6 +45,36 @@ PROGRAM = {"win64": ["tavrindole.exe"], "web": ["index.html", "page.js", "tavrin
                                                  "tavrindole.wasm"]}
 GCC_EXCEPTION = ("The GCC Runtime Library Exception lets a program compiled with GCC carry "
                  "these parts under terms of its own choice: they ask for no notice.")
+
+
+# Debian's names of the licences met in the copyright files, in SPDX's terms.
+SPDX = {"Expat": "MIT", "MIT": "MIT", "MIT/X11": "X11", "NCSA~Mozilla": "NCSA",
+        "ZPL-2.1": "ZPL-2.1", "Apache-2.0 with LLVM exception": "Apache-2.0 WITH LLVM-exception"}
+# The packages whose copyright files are not machine-readable, with the
+# licence those files state in prose.
+STATED = {"libc6": "LGPL-2.1-or-later", "libgcc-s1": "GPL-3.0-or-later WITH GCC-exception-3.1",
+          "libstdc++6": "GPL-3.0-or-later WITH GCC-exception-3.1",
+          "g++-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1"}
+
+
+def licence(package, path="*", copyright_file=None):
+    """The SPDX expression of the licence a package's copyright file gives
+    the files at PATH; the build stops, naming the package, where there is none."""
+    copyright_file = copyright_file or f"/usr/share/doc/{package}/copyright"
+    try:
+        with open(copyright_file, encoding="utf-8") as f:
+            found = Copyright(f, strict=False).find_files_paragraph(path)
+    except NotMachineReadableError:
+        if package in STATED:
+            return STATED[package]
+        found = None
+    debian = found.license.synopsis if found and found.license else ""
+    words = re.split(r" (or|and) ", debian)  # names, and the words between them
+    spdx = [SPDX.get(w) if i % 2 == 0 else w.upper() for i, w in enumerate(words)]
+    if not debian or None in spdx:
+        sys.exit(f"bill_of_materials.py: no licence of {package} ({path}) in {copyright_file}"
+                 + (f": Debian's {debian!r} has no SPDX name here" if debian else ""))
+    return " ".join(spdx)
 
 
 def debian_version(package):
@@ -66,29 +108,31 @@ def static_parts(kind, freeglut):
     if kind == "win64":
         return [
             {"name": "freeglut", "version": read(os.path.join(freeglut, "VERSION")).strip(),
-             "licence": "X11", "purl": "pkg:deb/debian/freeglut?arch=source",
+             "licence": licence("freeglut", copyright_file=os.path.join(freeglut, "copyright")),
+             "purl": "pkg:deb/debian/freeglut?arch=source",
              "notice": read(os.path.join(freeglut, "copyright"))},
             {"name": "MinGW-w64 runtime (C runtime, winpthreads)",
              "version": debian_version("mingw-w64-x86-64-dev"),
-             "licence": "ZPL-2.1 AND MIT AND BSD-3-Clause", "purl": "pkg:deb/debian/mingw-w64-x86-64-dev",
+             "licence": licence("mingw-w64-x86-64-dev"), "purl": "pkg:deb/debian/mingw-w64-x86-64-dev",
              "notice": read(MINGW_COPYRIGHT)},
             {"name": "GCC runtime for MinGW-w64 (libstdc++, libgcc)",
              "version": debian_version("g++-mingw-w64-x86-64-posix"),
-             "licence": "GPL-3.0-or-later WITH GCC-exception-3.1",
+             "licence": licence("g++-mingw-w64-x86-64-posix"),
              "purl": "pkg:deb/debian/g++-mingw-w64-x86-64-posix", "notice": None},
         ]
     version = debian_version("emscripten")
     return [
         {"name": "emscripten runtime (tavrindole.js and its system libraries)", "version": version,
-         "licence": "MIT OR NCSA", "purl": "pkg:deb/debian/emscripten",
+         "licence": licence("emscripten"), "purl": "pkg:deb/debian/emscripten",
          "notice": copyright_paragraphs("/usr/share/doc/emscripten/copyright", "*",
                                         ["Expat", "NCSA~Mozilla"])},
         {"name": "musl libc, as emscripten ships it",
          "version": read(f"{EMSCRIPTEN}/system/lib/libc/musl/VERSION").strip(),
-         "licence": "MIT", "purl": "pkg:generic/musl",
+         "licence": licence("emscripten", "system/lib/libc/musl/COPYRIGHT"),
+         "purl": "pkg:generic/musl",
          "notice": read(f"{EMSCRIPTEN}/system/lib/libc/musl/COPYRIGHT")},
         {"name": "LLVM libc++, libc++abi and compiler-rt, as emscripten ships them",
-         "version": version, "licence": "Apache-2.0 WITH LLVM-exception",
+         "version": version, "licence": licence("emscripten", "system/lib/libcxx/LICENSE.TXT"),
          "purl": "pkg:deb/debian/emscripten",
          "notice": None},
     ]
@@ -111,32 +155,34 @@ def notices(kind, freeglut):
 
 
 def shared_parts(deb):
-    """The shared libraries a .deb depends on, at the versions built against."""
-    fields = {name: subprocess.run(["dpkg-deb", "-f", deb, name], check=True, capture_output=True,
-                                   text=True).stdout.strip() for name in ("Depends", "Architecture")}
+    """The shared libraries a .deb depends on, at the versions built
+    against: of alternatives ("a | b"), the one installed here."""
+    arch = subprocess.run(["dpkg-deb", "-f", deb, "Architecture"], check=True,
+                          capture_output=True, text=True).stdout.strip()
+    depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], check=True,
+                             capture_output=True, text=True).stdout.strip()
     parts = []
-    for dependency in fields["Depends"].split(","):
-        package = dependency.split("(")[0].strip()
-        qualified = f"{package}:{fields['Architecture']}"
-        parts.append({"name": package, "version": debian_version(qualified),
-                      "licence": LICENCES.get(package.rstrip("0123456789."), "NOASSERTION"),
-                      "purl": f"pkg:deb/debian/{package}?arch={fields['Architecture']}",
-                      "notice": None})
+    for dependency in depends.split(","):
+        alternatives = [a.split("(")[0].strip() for a in dependency.split("|")]
+        package = next((a for a in alternatives if installed(f"{a}:{arch}")), None)
+        if not package:
+            sys.exit(f"bill_of_materials.py: none of {dependency.strip()} is installed for {arch}")
+        parts.append({"name": package, "version": debian_version(f"{package}:{arch}"),
+                      "licence": licence(package), "notice": None,
+                      "purl": f"pkg:deb/debian/{package}?arch={arch}"})
     return parts
 
 
-# The licences of the libraries the packages depend on, from Debian's copyright files.
-LICENCES = {"libc": "LGPL-2.1-or-later", "libgcc-s": "GPL-3.0-or-later WITH GCC-exception-3.1",
-            "libstdc++": "GPL-3.0-or-later WITH GCC-exception-3.1", "libglx": "MIT", "libopengl": "MIT",
-            "libglut": "X11"}
+def installed(package):
+    return subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", package],
+                          capture_output=True, text=True).stdout == "installed"
 
 
 def component(part, ref):
     """A part as a CycloneDX component: a library the download needs."""
     found = {"type": "library", "bom-ref": ref, "name": part["name"], "version": part["version"],
              "scope": "required"}
-    if part["licence"] != "NOASSERTION":
-        found["licenses"] = [{"expression": part["licence"]}]
+    found["licenses"] = [{"expression": part["licence"]}]
     base, _, qualifiers = part["purl"].partition("?")
     found["purl"] = f"{base}@{part['version']}" + (f"?{qualifiers}" if qualifiers else "")
     return found

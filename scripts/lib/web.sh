@@ -6,5 +6,5 @@
 # run under node for the unit tests, and the browsers the page is tested in.
 # Sourced by scripts/lib/cross.sh.
 web_toolchain=cmake/emscripten.cmake
-web_build_packages=(emscripten cmake make python3 strip-nondeterminism)
+web_build_packages=(emscripten cmake make python3 python3-debian strip-nondeterminism)
 web_packages=("${web_build_packages[@]}" chromium firefox-esr webkit2gtk-driver xvfb)

@@ -10,7 +10,7 @@
 # the cross compiler, dpkg-dev to unpack freeglut's source, Python for the
 # notices and strip-nondeterminism for the zip.
 windows_build_packages=(g++-mingw-w64-x86-64-posix dpkg-dev cmake make python3
-    strip-nondeterminism)
+    python3-debian strip-nondeterminism)
 # Then Wine to run what it builds, and the X tools the real-window tests use.
 # Wine loads the X and GL libraries at run time; they are only recommended by
 # its packages, so they are named here. The tests read the exe's resources
