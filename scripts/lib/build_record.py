@@ -10,7 +10,10 @@ Usage: build_record.py write OUT --version V --download NAME PACKAGE... [--downl
 The same bytes need the same compilers and libraries, so the release says
 which: the Debian release and point release, and for each download every
 Debian package that building it took, with the packages those depend on,
-at their installed versions (as Debian's .buildinfo does for a package).
+at their installed versions: what Debian's .buildinfo records of a
+package's build, for each download, in a file of its own kind (fields in
+Debian's control-file syntax, one paragraph for the build and one for each
+download), named tavrindole-VERSION-build-environment.txt.
 The record holds nothing else: two builds in one environment write it the
 same. "check" tells whether the compiler each build used is in its
 download's list; "compare" reports a different environment before it
@@ -97,7 +100,7 @@ def write(out, version, downloads, freeglut):
     packages, providers = installed()
     arch = subprocess.run(["dpkg", "--print-architecture"], check=True, capture_output=True,
                           text=True).stdout.strip()
-    text = (f"Format: 1.0\nSource: tavrindole\nVersion: {version}\nBuild-Origin: Debian\n"
+    text = (f"Source: tavrindole\nVersion: {version}\nBuild-Origin: Debian\n"
             f"Build-Release: {debian_release()}\nBuild-Architecture: {arch}\n")
     for name, *seeds in sorted(downloads):
         text += f"\nDownload: {name}\n"
@@ -154,9 +157,9 @@ def checksums(folder):
 
 def compare(release, rebuild):
     """Compares the environments first, then every download's checksum."""
-    ours = [n for n in os.listdir(release) if n.endswith(".buildinfo")]
+    ours = [n for n in os.listdir(release) if n.endswith("-build-environment.txt")]
     if not ours:
-        sys.exit(f"{release} has no build record (*.buildinfo)")
+        sys.exit(f"{release} has no record of the build environment (*-build-environment.txt)")
     old, new = paragraphs(os.path.join(release, ours[0])), paragraphs(os.path.join(rebuild, ours[0]))
     differences = []
     for key in sorted(set(old) | set(new)):
