@@ -7,9 +7,9 @@
 # Sourced by scripts/lib/cross.sh.
 
 # What building and packing it takes (the release records their versions):
-# the cross compiler, dpkg-dev to unpack freeglut's source, Python for the
+# the cross compiler, dpkg-dev and patch to unpack freeglut's source, Python for the
 # notices and strip-nondeterminism for the zip.
-windows_build_packages=(g++-mingw-w64-x86-64-posix dpkg-dev cmake make python3
+windows_build_packages=(g++-mingw-w64-x86-64-posix dpkg-dev patch cmake make python3
     python3-debian strip-nondeterminism)
 # Then Wine to run what it builds, and the X tools the real-window tests use.
 # Wine loads the X and GL libraries at run time; they are only recommended by
