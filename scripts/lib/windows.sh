@@ -65,7 +65,8 @@ fetch_freeglut_source() {
     local into=$1 tmp uri key package=${FREEGLUT_SOURCE[0]} version=${FREEGLUT_SOURCE[1]}
     local suite=${FREEGLUT_SOURCE[2]}
     tmp=$(mktemp -d)
-    read -r uri _ key < <(debian_archive)
+    # (Here-strings, not <(...): a build root may have no /dev/fd.)
+    read -r uri _ key <<<"$(debian_archive)"
     mkdir -p "$tmp/lists/partial" "$tmp/cache"
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
         "$uri" "$suite" "$key" >"$tmp/debian-src.sources"
@@ -83,7 +84,7 @@ fetch_freeglut_source() {
     local patch
     while read -r patch; do
         quietly patch -d "$into/freeglut" -p1 -i "debian/patches/$patch"
-    done < <(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$into/freeglut/debian/patches/series")
+    done <<<"$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$into/freeglut/debian/patches/series")"
 }
 
 # freeglut as a static library, built once: a later run finds it installed,
