@@ -1,7 +1,9 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
 """One job of a GitHub workflow, run here as GitHub's runner runs a job
-that names a `container:`.
+that names a `container:`, in Debian's image made from Debian's archive.
+What it replays, and how, is in docs/testing.md ("CI: the forge's own job,
+replayed"); an action or an if: it cannot replay fails the job.
 
 Usage: forge_job.py [--ref REF] WORKFLOW JOB...
        forge_job.py steps DIR WORKFLOW...
@@ -9,30 +11,6 @@ Usage: forge_job.py [--ref REF] WORKFLOW JOB...
 The second form only writes every run: step of the workflows into DIR as a
 script for its shell (WORKFLOW-JOB-N.sh, its shell in the first line), for
 shellcheck to read.
-
-The image (Debian's, made from Debian's archive with mmdebstrap, since no
-other registry is reached), the container's arguments and the order and
-shells of the steps are the runner's: a workspace and HOME owned by the
-runner's user (uid 1001), `tail -f /dev/null` as PID 1 on a network of its
-own, Docker's default seccomp profile, capabilities and /dev/shm, with the
-job's `options:` added. Each `run:` step goes through `docker exec` under
-its shell, `sh -e` unless the step or a default names another.
-actions/checkout is replayed as a clone of this repository's HEAD, and
-actions/upload-artifact and actions/download-artifact as copies into and
-out of a folder that the jobs of one replay share. Any other action fails
-the job, unless the workflow's env FORGE_JOB_GITHUB_ONLY names it (it runs
-only on GitHub; the workflow says why beside it): then it is named and
-skipped. A step's if: is evaluated for success(), failure(), always(),
-github.event_name, github.ref and matrix.NAME, compared with == and != and
-joined with &&, || and !; any other condition fails the job, naming it.
-
-The jobs named run in that order (as their needs: order them), each
-stopping the replay if it fails. A job with a matrix runs once for each of
-its values, `${{ matrix.NAME }}` replaced in its container and its name.
-
-The registries are reached as this machine reaches them, all read at run
-time: its apt sources and apt settings (in the image), npm's registry, its
-CA bundle and the addresses it resolves their hosts to.
 """
 
 import argparse
