@@ -30,12 +30,8 @@ import sys
 import uuid
 import zipfile
 
-try:
-    from debian.copyright import Copyright, NotMachineReadableError
-except ImportError:  # a Python of its own on PATH (pyenv's, say): Debian's, with python3-debian
-    if sys.executable == "/usr/bin/python3":
-        raise
-    os.execv("/usr/bin/python3", ["/usr/bin/python3", *sys.argv])
+import debian_python  # noqa: F401  (before Debian's modules)
+from debian.copyright import Copyright, NotMachineReadableError
 
 EMSCRIPTEN = "/usr/share/emscripten"
 MINGW_COPYRIGHT = "/usr/share/doc/mingw-w64-x86-64-dev/copyright"

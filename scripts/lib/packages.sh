@@ -42,8 +42,9 @@ PACKING_PACKAGES=(dpkg-dev file strip-nondeterminism patchelf)
 # diffoscope to show a difference.
 REPROTEST_PACKAGES=(reprotest diffoscope-minimal faketime disorderfs fuse3 locales sudo)
 # What the real-window runs take: Mesa's drivers, a private X server, a
-# window manager, keys and captures.
-X_PACKAGES=(libgl1-mesa-dri xvfb openbox wmctrl xdotool x11-utils x11-apps imagemagick python3)
+# window manager, keys, captures and the X protocol from Python.
+X_PACKAGES=(libgl1-mesa-dri xvfb openbox wmctrl xdotool x11-utils x11-apps imagemagick python3
+    python3-xlib)
 # The Wayland desktops the real-window test also runs on: GNOME's compositor
 # and weston, with Xwayland and the session bus mutter wants.
 WAYLAND_PACKAGES=(mutter weston xwayland dbus-daemon)

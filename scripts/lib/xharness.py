@@ -5,11 +5,12 @@
 Used by the end-to-end tests, the soak run and the capture scripts: each starts
 its own X server (Xvfb with openbox, or the Xwayland of a headless Wayland
 compositor), runs the real binary there, sends real key events through the
-server (xdotool, which uses XTest) and captures the window (xwd, ImageMagick).
+server (xdotool, which uses XTest), asks the server about the window
+(python3-xlib) and captures it (xwd, ImageMagick).
 """
 
-import ctypes
-import ctypes.util
+import debian_python  # noqa: F401  (before Debian's modules)
+import contextlib
 import json
 import os
 import re
@@ -19,12 +20,14 @@ import subprocess
 import tempfile
 import time
 
+from Xlib import X, display as xdisplay, error as xerror, protocol
+
 # The keys after which every build's picture must match the native build's
 # outline (the window tests) and the still picture is taken (capture.py).
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e",
                        "reference_keys.json")) as f:
     REFERENCE_KEYS = [key for key, presses in json.load(f)["runs"] for _ in range(presses)]
-TOOLS = ("wmctrl", "xdotool", "xwininfo", "xwd", "xdpyinfo", "convert", "compare")
+TOOLS = ("wmctrl", "xdotool", "xwd", "xdpyinfo", "convert", "compare")
 DESKTOP_TOOLS = {"openbox": ("Xvfb", "openbox"),
                  "mutter": ("mutter", "Xwayland", "dbus-run-session"),
                  "weston": ("weston", "Xwayland")}
@@ -75,36 +78,6 @@ def xwayland_display(session_id, log):
             if displays:
                 return displays[0]
     return None
-
-
-class ClientMessage(ctypes.Structure):
-    """Xlib's XClientMessageEvent, padded to the size of an XEvent."""
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-
-
-def send_delete_window(display_name, window):
-    """Asks a window to close with WM_PROTOCOLS/WM_DELETE_WINDOW, as a window
-    manager does when its close button is pressed."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(ClientMessage)]
-    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display_name.encode())
-    if not connection:
-        raise RuntimeError(f"cannot open display {display_name}")
-    message = ClientMessage(type=33, window=window, format=32,  # 33: ClientMessage
-                            message_type=x11.XInternAtom(connection, b"WM_PROTOCOLS", 0))
-    message.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)  # data[1]: CurrentTime
-    x11.XSendEvent(connection, window, 0, 0, ctypes.byref(message))
-    x11.XFlush(connection)
-    x11.XCloseDisplay(connection)
 
 
 class XSession:
@@ -261,7 +234,11 @@ class XSession:
         if self.desktop != "weston":
             self.run("wmctrl", "-c", "Tavrindole")
             return
-        send_delete_window(self.display, int(self.window))
+        with self.window_object() as (server, window):
+            atom = server.intern_atom
+            window.send_event(protocol.event.ClientMessage(
+                window=window, client_type=atom("WM_PROTOCOLS"),
+                data=(32, [atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])))
 
     def stop_program(self):
         end(self.app)
@@ -297,20 +274,39 @@ class XSession:
                 return True
         return False
 
+    @contextlib.contextmanager
+    def window_object(self):
+        """A connection to the desktop's X server, as its clients make one,
+        and the window found; closed on leaving."""
+        os.environ["XAUTHORITY"] = self.env.get("XAUTHORITY", "")  # python3-xlib reads it here
+        server = xdisplay.Display(self.display)
+        try:
+            yield server, server.create_resource_object("window", int(self.window))
+        finally:
+            server.close()
+
     def window_geometry(self, check=True):
-        info = self.run("xwininfo", "-id", self.window, check=check)
-        if not info:
+        """Where the window is on the screen (its border's outer corner, as
+        xwininfo says), its size and border, and whether it is viewable."""
+        try:
+            with self.window_object() as (server, window):
+                geometry, attributes = window.get_geometry(), window.get_attributes()
+                corner = server.screen().root.translate_coords(
+                    window, -geometry.border_width, -geometry.border_width)
+        except (xerror.XError, xerror.DisplayError, xerror.ConnectionClosedError) as failure:
+            if check:
+                raise RuntimeError(f"window {self.window}: {failure}") from failure
             return None
-        get = lambda key: int(re.search(key + r":\s+(-?\d+)", info).group(1))
-        return {"x": get("Absolute upper-left X"), "y": get("Absolute upper-left Y"),
-                "width": get("Width"), "height": get("Height"),
-                "border": get("Border width"), "viewable": "Map State: IsViewable" in info}
+        return {"x": corner.x, "y": corner.y, "width": geometry.width, "height": geometry.height,
+                "border": geometry.border_width,
+                "viewable": attributes.map_state == X.IsViewable}
 
     def window_icons(self):
         """The icons the window offers its desktop (_NET_WM_ICON), as
         {(width, height): RGB bytes}."""
-        text = self.run("xprop", "-id", self.window, "-notype", "32c", "_NET_WM_ICON")
-        values = [int(v) for v in re.findall(r"\d+", text.partition("=")[2])]
+        with self.window_object() as (server, window):
+            values = list(window.get_full_property(server.intern_atom("_NET_WM_ICON"),
+                                                   X.AnyPropertyType).value)
         icons = {}
         while len(values) >= 2:
             width, height = values[:2]
