@@ -45,9 +45,10 @@ GCC_EXCEPTION = ("The GCC Runtime Library Exception lets a program compiled with
 
 # Debian's names of the licences met in the copyright files, in SPDX's terms.
 SPDX = {"Expat": "MIT", "MIT": "MIT", "MIT/X11": "X11", "NCSA~Mozilla": "NCSA",
-        "ZPL-2.1": "ZPL-2.1", "Apache-2.0 with LLVM exception": "Apache-2.0 WITH LLVM-exception"}
-# The packages whose copyright files are not machine-readable, with the
-# licence those files state in prose.
+        "ZPL-2.1": "ZPL-2.1", "Apache-2.0 with LLVM exception": "Apache-2.0 WITH LLVM-exception",
+        "LGPL-2.1+": "LGPL-2.1-or-later"}
+# The packages whose copyright files are not machine-readable (Debian 12's
+# libc6 among them; 13's is), with the licence those files state in prose.
 STATED = {"libc6": "LGPL-2.1-or-later", "libgcc-s1": "GPL-3.0-or-later WITH GCC-exception-3.1",
           "libstdc++6": "GPL-3.0-or-later WITH GCC-exception-3.1",
           "g++-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1"}
