@@ -27,6 +27,9 @@ import re
 import subprocess
 import sys
 
+import debian_python  # noqa: F401  (before Debian's modules)
+from debian.deb822 import Deb822
+
 FIELDS = "${Package}\t${Version}\t${Architecture}\t${Depends}\t${Pre-Depends}\t${Provides}\t${db:Status-Status}\n"
 
 
@@ -114,14 +117,10 @@ def write(out, version, downloads, freeglut):
 
 
 def paragraphs(path):
-    """A record as {download or "": {field: value}}."""
+    """A record as {download or "": {field: value}}, read as Debian reads
+    its control files (python3-debian)."""
     with open(path, encoding="utf-8") as f:
-        blocks = f.read().strip().split("\n\n")
-    found = {}
-    for block in blocks:
-        fields = dict(re.findall(r"^([\w-]+):(.*(?:\n .*)*)", block, re.M))
-        found[fields.get("Download", "").strip()] = {k: v.strip() for k, v in fields.items()}
-    return found
+        return {p.get("Download", ""): dict(p) for p in Deb822.iter_paragraphs(f)}
 
 
 def listed(value):
