@@ -84,45 +84,10 @@ def apt_sources():
     return [f for f in files if os.path.isfile(f) and os.path.getsize(f) > 0]
 
 
-def machine_codename():
-    with open("/etc/os-release") as f:
-        return re.search(r"^VERSION_CODENAME=(\w+)", f.read(), re.M).group(1)
-
-
-def apt_sources_for(suite, folder):
-    """The machine's apt source files, made to name SUITE's suites where the
-    machine's name its own (bookworm-updates becomes trixie-updates), so that
-    an image of another release is made from that release's archive, reached
-    as the machine reaches its own. The copies are written into FOLDER."""
-    here, found = machine_codename(), []
-    for path in apt_sources():
-        if suite == here:
-            found.append(path)
-            continue
-        with open(path) as f:
-            text = re.sub(rf"\b{here}\b", suite, f.read())
-        found.append(os.path.join(folder, os.path.basename(path)))
-        with open(found[-1], "w") as f:
-            f.write(text)
-    return found
-
-
-def apt_settings():
-    """The machine's apt settings that say how the archive is reached
-    (proxies, validity of a snapshot's signatures)."""
-    folder = "/etc/apt/apt.conf.d"
-    found = []
-    for name in sorted(os.listdir(folder)):
-        path = os.path.join(folder, name)
-        with open(path, errors="replace") as f:
-            if re.search(r"^\s*Acquire(::|\s*\{)", f.read(), re.M):
-                found.append(path)
-    return found
-
-
 def make_image(image):
     """A local image for `debian:N` (or a codename), built from Debian's
-    archive on the first use, as the machine's apt sources reach it."""
+    archive on the first use, as the machine's apt sources reach it
+    (debian_root, scripts/lib/packages.sh)."""
     name, _, tag = image.partition(":")
     if name not in ("debian", "docker.io/library/debian"):
         raise SystemExit(f"forge-job: only Debian's images can be made here, not {image}")
@@ -131,11 +96,10 @@ def make_image(image):
     if docker("image", "inspect", local, check=False).returncode == 0:
         return local
     say(f"making {image} ({suite}, minbase) from Debian's archive")
-    command = ["mmdebstrap", "--variant=minbase", "--format=tar", "--quiet"]
-    command += [f"--aptopt={path}" for path in apt_settings()]
-    with tempfile.TemporaryDirectory() as sources:
-        build = subprocess.Popen(command + [suite, "-"] + apt_sources_for(suite, sources),
-                                 stdout=subprocess.PIPE)
+    with tempfile.TemporaryDirectory() as folder:
+        build = subprocess.Popen(["bash", "-c", '. scripts/lib/packages.sh && debian_root "$@"',
+                                  "debian_root", suite, "-", folder, "--variant=minbase",
+                                  "--format=tar"], stdout=subprocess.PIPE)
         subprocess.run([DOCKER, "import", "-", local], stdin=build.stdout, check=True,
                        stdout=subprocess.DEVNULL)
         failed = build.wait() != 0

@@ -29,6 +29,26 @@ need_packages() {
         "${missing[@]}" >/dev/null
 }
 
+# Makes a Debian root of SUITE at TARGET with mmdebstrap, from Debian's
+# archive as this machine reaches it: its apt sources, its own release's
+# name in them changed for SUITE's, and its one-line settings for reaching
+# the archive (proxies, a snapshot's dates), not the hooks of the tools it
+# has installed. Those files are written into FOLDER; further arguments go
+# to mmdebstrap, which this shell becomes.
+#   debian_root SUITE TARGET FOLDER [OPTION...]
+debian_root() {
+    local suite=$1 target=$2 folder=$3 here list sources=()
+    shift 3
+    here=$(. /etc/os-release && echo "$VERSION_CODENAME")
+    grep -hE '^\s*Acquire::[^{]*;\s*$' /etc/apt/apt.conf.d/* >"$folder/apt.conf" || true
+    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+        [ -s "$list" ] || continue
+        sed "s/\b$here\b/$suite/g" "$list" >"$folder/${list##*/}"
+        sources+=("$folder/${list##*/}")
+    done
+    exec mmdebstrap --quiet --aptopt="$folder/apt.conf" "$@" "$suite" "$target" "${sources[@]}"
+}
+
 # What building the program takes; CMake finds GLUT through pkg-config
 # first, and the tests find OSMesa only through it.
 BUILD_PACKAGES=(g++ cmake make pkg-config libglut-dev libgl-dev)
