@@ -32,6 +32,15 @@ cross_packages() {
     done
 }
 
+# What building and packing each TARGET named takes, one a line.
+build_packages() {
+    local target
+    for target in "$@"; do
+        local -n list="${target}_build_packages"
+        printf '%s\n' "${list[@]}"
+    done
+}
+
 # Configures build/TARGET with the target's toolchain file; further
 # arguments go to cmake.
 configure_cross() {
