@@ -1,34 +1,22 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
-"""The record of where a release was built, and its comparison with a rebuild.
+"""The record of where a release was built (docs/release.md, "Reproducible").
 
 Usage: build_record.py write OUT --version V --download NAME PACKAGE... [--download ...]
                              [--freeglut DIR]
-       build_record.py check RECORD BUILD_DIR...
-       build_record.py compare RELEASE_DIR REBUILD_DIR
 
-The same bytes need the same compilers and libraries, so the release says
-which: the Debian release and point release, and for each download every
-Debian package that building it took, with the packages those depend on,
-at their installed versions: what Debian's .buildinfo records of a
-package's build, for each download, in a file of its own kind (fields in
-Debian's control-file syntax, one paragraph for the build and one for each
-download), named tavrindole-VERSION-build-environment.txt.
-The record holds nothing else: two builds in one environment write it the
-same. "check" tells whether the compiler each build used is in its
-download's list; "compare" reports a different environment before it
-compares a single download.
+For each download, every Debian package that building it took, with the
+packages those depend on, at their installed versions, as Debian's
+.buildinfo records a package's build; in Debian's control-file syntax, one
+paragraph for the build and one for each download, and nothing else: two
+builds in one environment write it the same.
 """
 
 import argparse
-import glob
 import os
 import re
 import subprocess
 import sys
-
-import debian_python  # noqa: F401  (before Debian's modules)
-from debian.deb822 import Deb822
 
 FIELDS = "${Package}\t${Version}\t${Architecture}\t${Depends}\t${Pre-Depends}\t${Provides}\t${db:Status-Status}\n"
 
@@ -116,83 +104,16 @@ def write(out, version, downloads, freeglut):
         f.write(text)
 
 
-def paragraphs(path):
-    """A record as {download or "": {field: value}}, read as Debian reads
-    its control files (python3-debian)."""
-    with open(path, encoding="utf-8") as f:
-        return {p.get("Download", ""): dict(p) for p in Deb822.iter_paragraphs(f)}
-
-
-def listed(value):
-    return {line.strip().rstrip(",") for line in value.splitlines() if line.strip()}
-
-
-def check(record, build_dirs):
-    """Fails unless each build's C++ compiler is in its download's list."""
-    found = paragraphs(record)
-    faults = []
-    for build in build_dirs:
-        download = next(n for n in os.listdir(build) if re.match(r"tavrindole[-_].*\.(deb|zip)$", n))
-        found_by_cmake = glob.glob(os.path.join(build, "CMakeFiles", "*", "CMakeCXXCompiler.cmake"))
-        with open(found_by_cmake[0], encoding="utf-8") as f:
-            compiler = re.search(r'^set\(CMAKE_CXX_COMPILER "(.*)"\)$', f.read(), re.M).group(1)
-        owner = subprocess.run(["dpkg", "-S", os.path.realpath(compiler)], check=True,
-                               capture_output=True, text=True).stdout.split(":")[0]
-        names = {p.split(" ")[0] for p in listed(found.get(download, {}).get(
-            "Installed-Build-Depends", ""))}
-        if owner not in names:
-            faults.append(f"{download}: its compiler {compiler} ({owner}) is not in the record")
-    for line in faults:
-        print(line, file=sys.stderr)
-    print(f"{len(build_dirs)} builds: {len(faults)} compilers missing from the record")
-    return 1 if faults else 0
-
-
-def checksums(folder):
-    with open(os.path.join(folder, "SHA256SUMS"), encoding="utf-8") as f:
-        return {name: digest for digest, name in (line.split(None, 1) for line in f.read()
-                                                   .replace("*", "").splitlines())}
-
-
-def compare(release, rebuild):
-    """Compares the environments first, then every download's checksum."""
-    ours = [n for n in os.listdir(release) if n.endswith("-build-environment.txt")]
-    if not ours:
-        sys.exit(f"{release} has no record of the build environment (*-build-environment.txt)")
-    old, new = paragraphs(os.path.join(release, ours[0])), paragraphs(os.path.join(rebuild, ours[0]))
-    differences = []
-    for key in sorted(set(old) | set(new)):
-        for field in sorted(set(old.get(key, {})) | set(new.get(key, {}))):
-            was, now = old.get(key, {}).get(field, ""), new.get(key, {}).get(field, "")
-            for line in sorted(listed(was) ^ listed(now)):
-                side = "release" if line in listed(was) else "rebuild"
-                differences.append(f"{key or 'build'}: {field}: only in the {side}: {line}")
-    print(f"build environment: {len(differences)} differences")
-    for line in differences:
-        print("  " + line)
-    theirs, mine = checksums(release), checksums(rebuild)
-    differ = sorted(n for n in theirs if mine.get(n) != theirs[n])
-    print(f"downloads: {len(theirs) - len(differ)} the same, {len(differ)} different")
-    for name in differ:
-        print(f"  {name}: diffoscope {release}/{name} {rebuild}/{name}")
-    return 1 if differences or differ else 0
-
-
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["write", "check", "compare"])
-    parser.add_argument("paths", nargs="+")
-    parser.add_argument("--version")
+    parser.add_argument("command", choices=["write"])
+    parser.add_argument("out")
+    parser.add_argument("--version", required=True)
     parser.add_argument("--download", action="append", nargs="+", default=[])
     parser.add_argument("--freeglut", help="the Windows build's freeglut, with its VERSION")
     options = parser.parse_args()
-    if options.command == "write":
-        write(options.paths[0], options.version, options.download, options.freeglut)
-        return 0
-    if options.command == "check":
-        return check(options.paths[0], options.paths[1:])
-    return compare(*options.paths[:2])
+    write(options.out, options.version, options.download, options.freeglut)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    main()
