@@ -27,18 +27,39 @@ in_checkout() {
     command -v git >/dev/null && [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]
 }
 
-# Writes the source archive to OUT: git archive of the last commit in a
-# checkout; in the unpacked source archive, the same files again, which
-# gives the same bytes.
+# The files of the source unpacked here, NUL-terminated: all but what
+# .gitignore leaves out (the builds, node_modules, ...).
+source_files() {
+    local pattern name prune=()
+    while read -r pattern; do
+        [[ -n $pattern && $pattern != '#'* ]] || continue
+        name=${pattern#/} && name=${name%/}
+        if [[ $pattern == /* || $name == */* ]]; then
+            prune+=(-o -path "./$name")
+        else
+            prune+=(-o -name "$name")
+        fi
+        [[ $pattern != */ ]] || prune+=(-type d)
+    done <.gitignore
+    find . \( -false "${prune[@]}" \) -prune -o -print0
+}
+
+# Writes the source archive to OUT: in a checkout, the files git archive
+# gives of the last commit (it dates cmake/source-date.cmake); in the
+# unpacked source archive, its own files, which gives the same bytes. GNU
+# tar writes the members in name order, owned by root, 0644 or 0755 and
+# dated SOURCE_DATE_EPOCH, whatever the files' own.
 source_archive() {
-    local out=$1 prefix
-    prefix="tavrindole-$(project_version)/"
+    local out=$1 top=$PWD tree=""
     if in_checkout; then
-        git archive --format=tar --prefix="$prefix" HEAD |
-            python3 scripts/lib/reproducible.py tar-gz "$out"
-    else
-        python3 scripts/lib/reproducible.py tar-gz "$out" --tree . --prefix "$prefix"
+        tree=$(mktemp -d) && top=$tree
+        git archive --format=tar HEAD | tar -x -C "$tree"
     fi
+    (cd "$top" && source_files | LC_ALL=C sort -z |
+        tar -c --null --no-recursion -T - --format=gnu --owner=0 --group=0 --numeric-owner \
+            --mode=u=rwX,go=rX --mtime="@$SOURCE_DATE_EPOCH" \
+            --transform="s,^\.,tavrindole-$(project_version),S") | gzip -9n >"$out"
+    [ -z "$tree" ] || rm -rf "$tree"
 }
 
 # Builds every download into DIST, which it replaces whole, and prints DIST:

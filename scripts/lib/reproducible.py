@@ -1,24 +1,20 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
-"""Archives that two builds of one commit make to the same bytes, and the
-check that a download is one.
+"""The check that a download is the same in every build.
 
-Usage: reproducible.py tar-gz OUT < TAR       gzips a tar (git archive's)
-       reproducible.py tar-gz OUT --tree DIR --prefix NAME/
-                                              the same from an unpacked source
-       reproducible.py check --path DIR FILE...
+Usage: reproducible.py check --path DIR FILE...
 
 In every archive: members in name order, owned by root, mode 0644 or 0755,
-dated SOURCE_DATE_EPOCH (zips keep the date in UTC, to two seconds). The
-zips and .debs are written so by strip-nondeterminism when cpack packs
-(cmake/package-normalise.cmake); the source archive here. The check also looks inside every member, of a .deb's tars too, for the build's
-own folder, and at an exe's PE header for a link time.
+dated SOURCE_DATE_EPOCH (zips keep the date in UTC, to two seconds). GNU
+tar writes the source archive so (scripts/lib/release.sh), and
+strip-nondeterminism the zips and .debs when cpack packs
+(cmake/package-normalise.cmake). The check also looks inside every member,
+of a .deb's tars too, for the build's own folder, and at an exe's PE header
+for a link time.
 """
 
 import argparse
 import datetime
-import fnmatch
-import gzip
 import io
 import os
 import struct
@@ -39,78 +35,6 @@ def epoch():
 def zip_date(seconds):
     stamp = datetime.datetime.fromtimestamp(max(seconds, 315532800), datetime.timezone.utc)
     return stamp.timetuple()[:5] + (stamp.second // 2 * 2,)
-
-
-def mode_of(executable):
-    return 0o755 if executable else 0o644
-
-
-def normalised(name, kind, size, executable, linkname=""):
-    """A tar member as every build writes it, whatever the files' own dates,
-    owners and modes."""
-    info = tarfile.TarInfo(name)
-    info.type, info.size, info.linkname = kind, size, linkname
-    info.mtime, info.uid, info.gid, info.uname, info.gname = epoch(), 0, 0, "root", "root"
-    info.mode = mode_of(kind == tarfile.DIRTYPE or executable)
-    return info
-
-
-def from_git_archive():
-    """(member, data) for each member of the tar git archive writes on stdin."""
-    source = tarfile.open(fileobj=io.BytesIO(sys.stdin.buffer.read()), mode="r:")
-    for info in source.getmembers():
-        if info.type == tarfile.XGLTYPE:
-            continue  # git's commit id, kept out of the members
-        data = source.extractfile(info).read() if info.isfile() else b""
-        yield normalised(info.name, info.type, info.size, info.mode & 0o111, info.linkname), data
-
-
-def ignored(path, is_dir, patterns):
-    """Whether .gitignore's patterns leave PATH (relative, with /) out."""
-    for pattern in patterns:
-        if pattern.endswith("/") and not is_dir:
-            continue
-        bare = pattern.strip("/")
-        anchored = pattern.startswith("/") or "/" in bare
-        if fnmatch.fnmatchcase(path if anchored else path.rsplit("/", 1)[-1], bare):
-            return True
-    return False
-
-
-def from_tree(top, prefix):
-    """The same members as git archive of the commit that TOP was unpacked
-    from: its files and their folders, less what .gitignore leaves out."""
-    with open(os.path.join(top, ".gitignore"), encoding="utf-8") as f:
-        patterns = [line.strip() for line in f if line.strip() and not line.startswith("#")]
-    folders = {prefix.rstrip("/")}
-    files = []
-    for here, dirs, names in os.walk(top):
-        rel = os.path.relpath(here, top).replace(os.sep, "/")
-        rel = "" if rel == "." else rel + "/"
-        dirs[:] = [d for d in dirs if not ignored(rel + d, True, patterns)]
-        files += [rel + n for n in names if not ignored(rel + n, False, patterns)]
-    for path in files:
-        parts = path.split("/")
-        folders.update(prefix + "/".join(parts[:i]) for i in range(1, len(parts)))
-    for folder in folders:
-        yield normalised(folder, tarfile.DIRTYPE, 0, True), b""
-    for path in files:
-        full = os.path.join(top, path)
-        if os.path.islink(full):
-            yield normalised(prefix + path, tarfile.SYMTYPE, 0, True, os.readlink(full)), b""
-        else:
-            with open(full, "rb") as f:
-                data = f.read()
-            yield normalised(prefix + path, tarfile.REGTYPE, len(data),
-                             os.stat(full).st_mode & 0o111), data
-
-
-def tar_gz(out, members):
-    with open(out, "wb") as raw, gzip.GzipFile(fileobj=raw, mode="wb", mtime=0,
-                                               filename="", compresslevel=9) as packed:
-        with tarfile.open(fileobj=packed, mode="w:", format=tarfile.PAX_FORMAT) as tar:
-            for info, data in sorted(members, key=lambda m: m[0].name):
-                tar.addfile(info, io.BytesIO(data) if info.isfile() else None)
 
 
 def ar_members(data):
@@ -192,18 +116,12 @@ def check(paths, root):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["tar-gz", "check"])
+    parser.add_argument("command", choices=["check"])
     parser.add_argument("files", nargs="+")
-    parser.add_argument("--path", help="the build's own folder, which no download may name")
-    parser.add_argument("--tree", help="tar-gz: the unpacked source, for want of git archive")
-    parser.add_argument("--prefix", help="tar-gz --tree: the folder the archive unpacks into")
+    parser.add_argument("--path", required=True,
+                        help="the build's own folder, which no download may name")
     options = parser.parse_args()
-    if options.command == "tar-gz":
-        members = from_tree(options.tree, options.prefix) if options.tree else from_git_archive()
-        tar_gz(options.files[0], members)
-    else:
-        return check(options.files, os.path.abspath(options.path))
-    return 0
+    return check(options.files, os.path.abspath(options.path))
 
 
 if __name__ == "__main__":
