@@ -59,27 +59,14 @@ def end(process, group=False):
     process.wait()
 
 
-def xwayland_display(session_id, log):
-    """The X display of the Xwayland that a compositor in session session_id
-    started (mutter), or that its log names (weston starts Xwayland when the
-    first X client comes), or None while there is none."""
+def xwayland_display(log):
+    """The X display of the Xwayland that a compositor started, as its log
+    names it (weston starts it when the first X client comes), or None
+    while there is none."""
     with open(log, errors="replace") as f:
-        named = re.search(r"xserver listening on display (:\d+)", f.read())
-    if named:
-        return named.group(1)
-    for pid in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{pid}/stat") as f:
-                stat = f.read().rsplit(")", 1)[1].split()
-            with open(f"/proc/{pid}/cmdline", "rb") as f:
-                argv = f.read().decode(errors="replace").split("\0")
-        except OSError:
-            continue
-        if int(stat[3]) == session_id and os.path.basename(argv[0]) == "Xwayland":
-            displays = [a for a in argv[1:] if re.fullmatch(r":\d+", a)]
-            if displays:
-                return displays[0]
-    return None
+        named = re.search(r"(?:xserver listening on display|Using public X11 display) (:\d+)",
+                          f.read())
+    return named and named.group(1)
 
 
 class ClientMessage(ctypes.Structure):
@@ -204,7 +191,7 @@ class XSession:
             self.compositor = subprocess.Popen(command, env=env, start_new_session=True,
                                                stdin=subprocess.DEVNULL, stdout=out,
                                                stderr=subprocess.STDOUT)
-        self.display = self.wait_for(lambda: xwayland_display(self.compositor.pid, log),
+        self.display = self.wait_for(lambda: xwayland_display(log),
                                      f"{self.desktop} started no Xwayland")
         self.env = dict(env, DISPLAY=self.display, WAYLAND_DISPLAY=socket, **self.extra_env)
         auth = [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")]
