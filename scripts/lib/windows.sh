@@ -39,37 +39,21 @@ quietly() {
     return "$status"
 }
 
-# The first Debian archive in the machine's own sources (not security), as
-# "URI SUITE KEYRING".
-debian_archive() {
-    local sources=/etc/apt/sources.list.d/debian.sources
-    if [ -r "$sources" ]; then
-        awk 'BEGIN { RS = "" } /URIs:/ && !/security/ {
-                 for (i = 1; i <= NF; i++) {
-                     if ($i == "URIs:") uri = $(i + 1)
-                     if ($i == "Suites:") suite = $(i + 1)
-                     if ($i == "Signed-By:") key = $(i + 1)
-                 }
-                 print uri, suite, key; exit }' "$sources"
-    else
-        . /etc/os-release
-        echo "http://deb.debian.org/debian $VERSION_CODENAME /usr/share/keyrings/debian-archive-keyring.gpg"
-    fi
-}
-
 # Downloads freeglut's Debian source package (FREEGLUT_SOURCE) into $1
 # through a source list of its own, leaving the machine's apt configuration
 # as it was. apt checks the files against the signed index, sha256sum the
 # .dsc against the pinned checksum, and dpkg-source the rest against the .dsc.
 fetch_freeglut_source() {
-    local into=$1 tmp uri key package=${FREEGLUT_SOURCE[0]} version=${FREEGLUT_SOURCE[1]}
+    local into=$1 tmp uri package=${FREEGLUT_SOURCE[0]} version=${FREEGLUT_SOURCE[1]}
     local suite=${FREEGLUT_SOURCE[2]}
     tmp=$(mktemp -d)
-    # (Here-strings, not <(...): a build root may have no /dev/fd.)
-    read -r uri _ key <<<"$(debian_archive)"
+    # The first Debian archive of the machine's own apt sources (not security).
+    # shellcheck disable=SC2016  # apt's own placeholder
+    uri=$(apt-get indextargets --no-release-info --format '$(REPO_URI)' 'Identifier: Packages' |
+        grep -v -m 1 security)
     mkdir -p "$tmp/lists/partial" "$tmp/cache"
     printf 'Types: deb-src\nURIs: %s\nSuites: %s\nComponents: main\nSigned-By: %s\n' \
-        "$uri" "$suite" "$key" >"$tmp/debian-src.sources"
+        "$uri" "$suite" /usr/share/keyrings/debian-archive-keyring.gpg >"$tmp/debian-src.sources"
     local apt=(apt-get -qq -o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$tmp"
         -o Dir::State::Lists="$tmp/lists" -o Dir::Cache="$tmp/cache" -o APT::Sandbox::User=root)
     "${apt[@]}" update
