@@ -76,14 +76,6 @@ class Daemon:
             os.unlink(self.log.name)
 
 
-def apt_sources():
-    """The machine's enabled apt source files."""
-    files = ["/etc/apt/sources.list"] + sorted(
-        os.path.join("/etc/apt/sources.list.d", f) for f in os.listdir("/etc/apt/sources.list.d")
-        if f.endswith((".list", ".sources")))
-    return [f for f in files if os.path.isfile(f) and os.path.getsize(f) > 0]
-
-
 def make_image(image):
     """A local image for `debian:N` (or a codename), built from Debian's
     archive on the first use, as the machine's apt sources reach it
@@ -112,11 +104,9 @@ def make_image(image):
 def registry_hosts():
     """--add-host for each host the registries are reached at, as this
     machine resolves it."""
-    hosts = set()
-    for path in apt_sources():
-        with open(path) as f:
-            hosts.update(urllib.parse.urlparse(u).hostname
-                         for u in re.findall(r"\b(?:https?|ftp)://\S+", f.read()))
+    sites = subprocess.run(["apt-get", "indextargets", "--no-release-info", "--format", "$(SITE)"],
+                           check=True, capture_output=True, text=True).stdout.split()
+    hosts = {urllib.parse.urlparse(site).hostname for site in sites}
     hosts.add(urllib.parse.urlparse(npm_registry()).hostname)
     args = []
     for host in sorted(filter(None, hosts)):
@@ -221,7 +211,7 @@ class Job:
                                    *command], timeout=max(1, self.deadline - time.monotonic())
                                   ).returncode
         except subprocess.TimeoutExpired:
-            say(f"the job's timeout-minutes ran out")
+            say("the job's timeout-minutes ran out")
             return 124
 
     def checkout(self, step):
