@@ -10,12 +10,7 @@ Usage: bill_of_materials.py notices win64|web --output FILE [--freeglut PREFIX]
                                           --freeglut PREFIX --output FILE
        bill_of_materials.py check-zip ZIP INTO --freeglut PREFIX
 
-Versions are those of the Debian packages the build took them from; the
-texts are Debian's copyright files, or the upstream file the package ships.
-Licences are read from those copyright files (Debian's machine-readable
-format, with python3-debian) and named in SPDX's terms; a part whose
-licence is not found there, or has no SPDX name here, fails the build,
-named.
+Where versions, texts and licences come from: docs/release.md.
 """
 
 import argparse

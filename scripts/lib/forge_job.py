@@ -259,7 +259,7 @@ class Job:
         print(f"\n::: step {number}: {title}", flush=True)
         if "run" in step:
             workdir = step.get("working-directory", WORKSPACE)
-            return self.exec(step, step["run"], posixpath_join(WORKSPACE, workdir))
+            return self.exec(step, step["run"], os.path.join(WORKSPACE, workdir))
         action = uses.split("@")[0]
         if action == "actions/checkout":
             return self.checkout(step)
@@ -341,10 +341,6 @@ def write_steps(folder, workflows):
                 if "run" in step:
                     with open(os.path.join(folder, f"{stem}-{name}-{number}.sh"), "w") as f:
                         f.write(f"#!/bin/{job_shell(workflow, job, step)}\n{step['run']}\n")
-
-
-def posixpath_join(base, path):
-    return path if path.startswith("/") else f"{base}/{path}"
 
 
 def main():

@@ -35,10 +35,6 @@ DESKTOP_TOOLS = {"openbox": ("Xvfb", "openbox"),
                  "weston": ("weston", "Xwayland")}
 
 
-def missing_tools(desktop="openbox"):
-    return [t for t in TOOLS + DESKTOP_TOOLS[desktop] if shutil.which(t) is None]
-
-
 def end(process, group=False):
     """Ends a child process, politely first. With group, the child leads a
     session of its own, and whatever it started there ends with it."""
@@ -112,12 +108,10 @@ class XSession:
 
     DESKTOPS = ("openbox", "mutter", "weston")
 
-    def __init__(self, program, width=1280, height=720, env=None, args=(), launcher=(),
-                 desktop="openbox"):
+    def __init__(self, program, width=1280, height=720, env=None, launcher=(), desktop="openbox"):
         self.program = program
         self.width, self.height = width, height
         self.extra_env = env or {}
-        self.args = list(args)
         self.launcher = list(launcher)
         self.desktop = desktop
         self.xvfb = self.app = self.wm = self.compositor = None
@@ -127,7 +121,7 @@ class XSession:
 
     # --- lifecycle -------------------------------------------------------
     def __enter__(self):
-        missing = missing_tools(self.desktop)
+        missing = [t for t in TOOLS + DESKTOP_TOOLS[self.desktop] if shutil.which(t) is None]
         if missing:
             raise RuntimeError("needed for the real-window tests but not installed: "
                                + " ".join(missing) + " (./scripts/test installs them)")
@@ -223,7 +217,7 @@ class XSession:
         if os.environ.get("TAVRINDOLE_PRELOAD"):  # for the program alone, never the tools
             env["LD_PRELOAD"] = os.environ["TAVRINDOLE_PRELOAD"]
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.app = subprocess.Popen(self.launcher + [self.program] + self.args, env=env,
+            self.app = subprocess.Popen(self.launcher + [self.program], env=env,
                                         stdin=subprocess.DEVNULL, stdout=out, stderr=err)
 
         def full_screen_window():
