@@ -13,6 +13,7 @@
 # Their functions also run inside $(...), where bash would go on past a
 # failure: there too the first failure stops them.
 shopt -s inherit_errexit
+# shellcheck disable=SC2034  # read by the scripts that source this
 CROSS_TARGETS=(windows arm64 web)
 . scripts/lib/windows.sh
 . scripts/lib/arm64.sh
@@ -23,20 +24,14 @@ native_toolchain=""
 # shellcheck disable=SC2034  # read by name, as TARGET_build_packages
 native_build_packages=("${BUILD_PACKAGES[@]}" "${PACKING_PACKAGES[@]}")
 
-# Every package the cross targets take, one a line.
-cross_packages() {
-    local target
-    for target in "${CROSS_TARGETS[@]}"; do
-        local -n list="${target}_packages"
-        printf '%s\n' "${list[@]}"
-    done
-}
-
-# What building and packing each TARGET named takes, one a line.
-build_packages() {
-    local target
-    for target in "$@"; do
-        local -n list="${target}_build_packages"
+# The packages of each TARGET named, one a line: KIND "all" for all it
+# takes, its tests' too; "build" for what building and packing it takes.
+#   target_packages all|build TARGET...
+target_packages() {
+    local lists=packages target
+    [ "$1" = all ] || lists="$1_packages"
+    for target in "${@:2}"; do
+        local -n list="${target}_$lists"
         printf '%s\n' "${list[@]}"
     done
 }
