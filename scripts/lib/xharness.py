@@ -41,18 +41,14 @@ def end(process, group=False):
     if process is None or (process.poll() is not None and not group):
         return
     for sig in (signal.SIGTERM, signal.SIGKILL):
-        try:
+        with contextlib.suppress(ProcessLookupError):
             if group:
                 os.killpg(process.pid, sig)
             else:
                 process.send_signal(sig)
+        with contextlib.suppress(subprocess.TimeoutExpired):
             process.wait(5)
             return
-        except ProcessLookupError:
-            break
-        except subprocess.TimeoutExpired:
-            continue
-    process.wait()
 
 
 def xwayland_display(log):
@@ -108,10 +104,12 @@ class XSession:
 
     DESKTOPS = ("openbox", "mutter", "weston")
 
-    def __init__(self, program, width=1280, height=720, env=None, launcher=(), desktop="openbox"):
+    def __init__(self, program, width=1280, height=720, env=None, args=(), launcher=(),
+                 desktop="openbox"):
         self.program = program
         self.width, self.height = width, height
         self.extra_env = env or {}
+        self.args = list(args)
         self.launcher = list(launcher)
         self.desktop = desktop
         self.xvfb = self.app = self.wm = self.compositor = None
@@ -142,13 +140,10 @@ class XSession:
              f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-br", "-noreset"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
-        number = b""
         with os.fdopen(read_fd, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
+            number = pipe.readline()  # Xvfb writes it once it takes clients
+        if not number:
+            raise RuntimeError("Xvfb did not start")
         self.display = ":" + number.decode().strip()
         self.env = dict(os.environ, DISPLAY=self.display, **self.extra_env)
         # openbox names itself on the screen before it takes windows, and a
@@ -217,7 +212,7 @@ class XSession:
         if os.environ.get("TAVRINDOLE_PRELOAD"):  # for the program alone, never the tools
             env["LD_PRELOAD"] = os.environ["TAVRINDOLE_PRELOAD"]
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.app = subprocess.Popen(self.launcher + [self.program], env=env,
+            self.app = subprocess.Popen(self.launcher + [self.program] + self.args, env=env,
                                         stdin=subprocess.DEVNULL, stdout=out, stderr=err)
 
         def full_screen_window():
