@@ -11,8 +11,6 @@ server (xdotool, which uses XTest), asks the server about the window
 
 import debian_python  # noqa: F401  (before Debian's modules)
 import contextlib
-import ctypes
-import ctypes.util
 import json
 import os
 import re
@@ -22,7 +20,7 @@ import subprocess
 import tempfile
 import time
 
-from Xlib import X, display as xdisplay, error as xerror
+from Xlib import X, display as xdisplay, error as xerror, protocol
 
 # The keys after which every build's picture must match the native build's
 # outline (the window tests) and the still picture is taken (capture.py).
@@ -59,36 +57,6 @@ def xwayland_display(log):
         named = re.search(r"(?:xserver listening on display|Using public X11 display) (:\d+)",
                           f.read())
     return named and named.group(1)
-
-
-class ClientMessage(ctypes.Structure):
-    """Xlib's XClientMessageEvent, padded to the size of an XEvent."""
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
-                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
-                ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
-
-
-def send_delete_window(display_name, window):
-    """Asks a window to close with WM_PROTOCOLS/WM_DELETE_WINDOW, as a window
-    manager does when its close button is pressed."""
-    x11 = ctypes.CDLL(ctypes.util.find_library("X11"))
-    x11.XOpenDisplay.restype = ctypes.c_void_p
-    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x11.XInternAtom.restype = ctypes.c_ulong
-    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                               ctypes.POINTER(ClientMessage)]
-    x11.XFlush.argtypes = x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    connection = x11.XOpenDisplay(display_name.encode())
-    if not connection:
-        raise RuntimeError(f"cannot open display {display_name}")
-    message = ClientMessage(type=33, window=window, format=32,  # 33: ClientMessage
-                            message_type=x11.XInternAtom(connection, b"WM_PROTOCOLS", 0))
-    message.data[0] = x11.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)  # data[1]: CurrentTime
-    x11.XSendEvent(connection, window, 0, 0, ctypes.byref(message))
-    x11.XFlush(connection)
-    x11.XCloseDisplay(connection)
 
 
 class XSession:
@@ -242,7 +210,12 @@ class XSession:
         if self.desktop != "weston":
             self.run("wmctrl", "-c", "Tavrindole")
             return
-        send_delete_window(self.display, int(self.window))
+        with self.window_object() as (server, window):
+            atom = server.intern_atom
+            window.send_event(protocol.event.ClientMessage(
+                window=window, client_type=atom("WM_PROTOCOLS"),
+                data=(32, [atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])))
+            server.sync()  # the server has it before the connection closes
 
     def stop_program(self):
         end(self.app)
