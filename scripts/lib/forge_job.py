@@ -138,10 +138,10 @@ class Job:
         self.workflow, self.name, self.job, self.ref = workflow, name, job, ref
         self.values = values or {}  # its matrix's
         self.artifacts = artifacts
-        container = self.job.get("container")
-        if not container:
-            raise SystemExit(f"forge-job: the job {name} names no container")
-        self.container = {"image": container} if isinstance(container, str) else container
+        self.image = self.job.get("container")
+        if not isinstance(self.image, str) or "defaults" in self.job or "defaults" in workflow:
+            raise SystemExit(f"forge-job: the job {name} must name its container's image alone "
+                             "(container: IMAGE), with no defaults:, to be replayed")
         self.source = subprocess.run(["git", "rev-parse", "--show-toplevel"], check=True,
                                      capture_output=True, text=True).stdout.strip()
         self.sha = subprocess.run(["git", "rev-parse", "HEAD"], check=True,
@@ -154,26 +154,21 @@ class Job:
         for folder in ("w", f"w/{REPO_NAME}/{REPO_NAME}", "w/_temp", "home", "t"):
             os.makedirs(os.path.join(self.dir, folder), exist_ok=True)
             os.chown(os.path.join(self.dir, folder), RUNNER_UID, RUNNER_UID)
-        image = make_image(self.container["image"])
+        image = make_image(self.image)
         docker("network", "create", self.id)
-        options = shlex.split(str(self.container.get("options", "")))
-        env = [f"--env={k}={v}" for k, v in self.container.get("env", {}).items()]
-        ca = ca_bundle()
+        ca, registry = ca_bundle(), npm_registry()
         mounts = [f"--volume={self.dir}/w:/__w", f"--volume={self.dir}/home:{HOME}",
                   f"--volume={self.dir}/t:/__t", f"--volume={self.source}:/__forge/source:ro"]
         if ca:
             mounts += [f"--volume={ca}:/__forge/ca-certificates.crt:ro",
                        "--env=NODE_EXTRA_CA_CERTS=/__forge/ca-certificates.crt"]
-        registry = npm_registry()
-        if registry:
-            env.append(f"--env=npm_config_registry={registry}")
+        env = [f"--env=npm_config_registry={registry}"] if registry else []
         docker("create", f"--name={self.id}", f"--workdir={WORKSPACE}", f"--network={self.id}",
                f"--env=HOME={HOME}", "--env=GITHUB_ACTIONS=true", "--env=CI=true",
-               *mounts, *env, *registry_hosts(), *options, "--entrypoint=tail", image,
+               *mounts, *env, *registry_hosts(), "--entrypoint=tail", image,
                "-f", "/dev/null")
         docker("start", self.id)
-        say(f"job {self.name} in a container of {self.container['image']} ({image})"
-            + (f" with {' '.join(options)}" if options else ""))
+        say(f"job {self.name} in a container of {self.image} ({image})")
         return self
 
     def __exit__(self, *exc):
@@ -192,11 +187,7 @@ class Job:
             env.update({k: str(v) for k, v in (scope.get("env") or {}).items()})
         return env
 
-    def shell(self, step):
-        shell = job_shell(self.workflow, self.job, step)
-        return SHELLS.get(shell, shell)
-
-    def exec(self, step, script, workdir=WORKSPACE, shell=None):
+    def exec(self, step, script, shell=None):
         """Runs script in the container as a run: step runs, its output shown
         as it comes; returns its status."""
         if "${{" in script:
@@ -204,10 +195,11 @@ class Job:
         name = f"{len(os.listdir(os.path.join(self.dir, 'w', '_temp')))}.sh"
         with open(os.path.join(self.dir, "w", "_temp", name), "w") as f:
             f.write(script)
-        command = shlex.split((shell or self.shell(step)).replace("{0}", f"/__w/_temp/{name}"))
+        shell = shell or SHELLS.get(step.get("shell", "sh"), step.get("shell"))
+        command = shlex.split(shell.replace("{0}", f"/__w/_temp/{name}"))
         env = [f"--env={k}={v}" for k, v in self.environment(step).items()]
         try:
-            return subprocess.run([DOCKER, "exec", f"--workdir={workdir}", *env, self.id,
+            return subprocess.run([DOCKER, "exec", f"--workdir={WORKSPACE}", *env, self.id,
                                    *command], timeout=max(1, self.deadline - time.monotonic())
                                   ).returncode
         except subprocess.TimeoutExpired:
@@ -257,9 +249,12 @@ class Job:
         uses = step.get("uses", "")
         title = step.get("name") or uses or step.get("run", "").splitlines()[0]
         print(f"\n::: step {number}: {title}", flush=True)
+        unknown = set(step) - {"name", "id", "run", "uses", "with", "if", "shell", "env"}
+        if unknown:
+            raise SystemExit(f"forge-job: {', '.join(sorted(unknown))} of step {number} "
+                             "cannot be replayed")
         if "run" in step:
-            workdir = step.get("working-directory", WORKSPACE)
-            return self.exec(step, step["run"], os.path.join(WORKSPACE, workdir))
+            return self.exec(step, step["run"])
         action = uses.split("@")[0]
         if action == "actions/checkout":
             return self.checkout(step)
@@ -323,14 +318,6 @@ def matrix_jobs(workflow, name):
         yield name + suffix, yaml.safe_load(text), values
 
 
-def job_shell(workflow, job, step):
-    """A step's shell: its own, else the job's or the workflow's default, else sh."""
-    shell = step.get("shell")
-    for scope in (job, workflow):
-        shell = shell or ((scope.get("defaults") or {}).get("run") or {}).get("shell")
-    return shell or "sh"
-
-
 def write_steps(folder, workflows):
     for path in workflows:
         with open(path) as f:
@@ -340,7 +327,7 @@ def write_steps(folder, workflows):
             for number, step in enumerate(job.get("steps", []), 1):
                 if "run" in step:
                     with open(os.path.join(folder, f"{stem}-{name}-{number}.sh"), "w") as f:
-                        f.write(f"#!/bin/{job_shell(workflow, job, step)}\n{step['run']}\n")
+                        f.write(f"#!/bin/{step.get('shell', 'sh')}\n{step['run']}\n")
 
 
 def main():
