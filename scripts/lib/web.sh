@@ -7,4 +7,4 @@
 # Sourced by scripts/lib/cross.sh.
 web_toolchain=cmake/emscripten.cmake
 web_build_packages=(emscripten cmake make python3 python3-debian strip-nondeterminism)
-web_packages=("${web_build_packages[@]}" chromium firefox-esr webkit2gtk-driver xvfb)
+web_packages=("${web_build_packages[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth)

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2026 the Tavrindole developers
 // SPDX-License-Identifier: MIT
 
-// WebKit, Safari's engine: Debian's WebKitGTK MiniBrowser in a private Xvfb,
-// driven over WebDriver with plain fetch, behind the few page calls the
-// page's test makes (puppeteer drives only Chromium and Firefox).
+// WebKit, Safari's engine: Debian's WebKitGTK MiniBrowser on the X server
+// the test runs in (xvfb-run, tests/CMakeLists.txt), driven over WebDriver
+// with plain fetch, behind the few page calls the page's test makes
+// (puppeteer drives only Chromium and Firefox).
 
 import { spawn } from "node:child_process";
 import fs from "node:fs";
@@ -32,9 +33,9 @@ async function until(condition, what, seconds = 60) {
 }
 
 class WebKitPage {
-  constructor(endpoint, processes) {
+  constructor(endpoint, driver) {
     this.endpoint = endpoint;
-    this.processes = processes;
+    this.driver = driver;
     this.keyboard = {
       down: (name) => this.keys([{ type: "keyDown", value: keyValue(name) }]),
       up: (name) => this.keys([{ type: "keyUp", value: keyValue(name) }]),
@@ -92,40 +93,28 @@ class WebKitPage {
 
   async close() {
     await this.call("DELETE", "").catch(() => {});  // before the driver goes
-    for (const child of this.processes) process.kill(-child.pid, "SIGTERM");
+    process.kill(-this.driver.pid, "SIGTERM");
   }
 }
 
-// MiniBrowser with a page of width x height, in an X server of its own: a
-// browser of one page.
+// MiniBrowser with a page of width x height: a browser of one page.
 export async function launchWebKit(width, height) {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
-                     { stdio: ["ignore", "ignore", "ignore", "pipe"], detached: true });
-  let display = "";
-  xvfb.stdio[3].on("data", (data) => { display += data; });
-  await until(() => Promise.resolve(display.includes("\n")), "no X display");
   const port = await freePort();
   // On IPv4's loopback alone: by default the driver also listens on IPv6's,
   // and gives up where there is none, as in a container.
-  const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"], {
-    stdio: "ignore", detached: true, env: { ...process.env, DISPLAY: `:${display.trim()}` } });
+  const driver = spawn("WebKitWebDriver", [`--port=${port}`, "--host=127.0.0.1"],
+                       { stdio: "ignore", detached: true });
   const base = `http://127.0.0.1:${port}`;
   try {
     await until(() => fetch(`${base}/status`).then((r) => r.json()).then((s) => s.value.ready),
                 "WebKitWebDriver not ready");
-    const session = await new WebKitPage(base, []).call("POST", "/session", { capabilities: {
+    const session = await new WebKitPage(base, null).call("POST", "/session", { capabilities: {
       alwaysMatch: { "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } } });
-    const page = new WebKitPage(`${base}/session/${session.sessionId}`, [driver, xvfb]);
+    const page = new WebKitPage(`${base}/session/${session.sessionId}`, driver);
     await page.setViewport({ width, height });
     return { newPage: async () => page, close: () => page.close() };
   } catch (error) {
-    // Whatever started goes, or the X server's pipe keeps the test alive.
-    for (const child of [driver, xvfb]) {
-      try {
-        process.kill(-child.pid, "SIGTERM");
-      } catch {}
-    }
-    xvfb.stdio[3].destroy();
+    process.kill(-driver.pid, "SIGTERM");  // or it keeps the test alive
     throw error;
   }
 }
