@@ -27,6 +27,8 @@ import zipfile
 
 import debian_python  # noqa: F401  (before Debian's modules)
 from debian.copyright import Copyright, NotMachineReadableError
+from debian.deb822 import PkgRelation
+from debian.debfile import DebFile
 
 EMSCRIPTEN = "/usr/share/emscripten"
 MINGW_COPYRIGHT = "/usr/share/doc/mingw-w64-x86-64-dev/copyright"
@@ -149,16 +151,13 @@ def notices(kind, freeglut):
 def shared_parts(deb):
     """The shared libraries a .deb depends on, at the versions built
     against: of alternatives ("a | b"), the one installed here."""
-    arch = subprocess.run(["dpkg-deb", "-f", deb, "Architecture"], check=True,
-                          capture_output=True, text=True).stdout.strip()
-    depends = subprocess.run(["dpkg-deb", "-f", deb, "Depends"], check=True,
-                             capture_output=True, text=True).stdout.strip()
-    parts = []
-    for dependency in depends.split(","):
-        alternatives = [a.split("(")[0].strip() for a in dependency.split("|")]
-        package = next((a for a in alternatives if installed(f"{a}:{arch}")), None)
+    control = DebFile(deb).debcontrol()
+    arch, parts = control["Architecture"], []
+    for alternatives in PkgRelation.parse_relations(control["Depends"]):
+        names = [a["name"] for a in alternatives]
+        package = next((n for n in names if installed(f"{n}:{arch}")), None)
         if not package:
-            sys.exit(f"bill_of_materials.py: none of {dependency.strip()} is installed for {arch}")
+            sys.exit(f"bill_of_materials.py: none of {' | '.join(names)} is installed for {arch}")
         parts.append({"name": package, "version": debian_version(f"{package}:{arch}"),
                       "licence": licence(package), "notice": None,
                       "purl": f"pkg:deb/debian/{package}?arch={arch}"})
@@ -180,17 +179,14 @@ def component(part, ref):
     return found
 
 
-def sha256(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
-
-
 def artifact(path, version, freeglut):
     """A download as a CycloneDX component, with what is built into it or
     what it needs; and the references of those."""
     name = os.path.basename(path)
+    with open(path, "rb") as f:
+        digest = hashlib.file_digest(f, "sha256").hexdigest()
     found = {"type": "file", "bom-ref": name, "name": name, "version": version,
-             "hashes": [{"alg": "SHA-256", "content": sha256(path)}],
+             "hashes": [{"alg": "SHA-256", "content": digest}],
              "licenses": [{"license": {"id": "MIT"}}]}
     if name.endswith(".tar.gz"):
         return found, []
