@@ -76,7 +76,7 @@ make_dist() {
     staging=$(mktemp -d "$PWD/build/dist.XXXXXX")
     chmod 755 "$staging"
     source_archive "$staging/tavrindole-$version.tar.gz"
-    local record=(--download "tavrindole-$version.tar.gz" python3)
+    local record=(--download "tavrindole-$version.tar.gz" tar gzip)
     for target in native arm64 windows web; do
         package=$(pack_cross "$target")
         cp "$package" "$staging/"
