@@ -22,6 +22,9 @@ import sys
 import tarfile
 import zipfile
 
+import debian_python  # noqa: F401  (before Debian's modules)
+from debian.arfile import ArFile
+
 
 def epoch():
     """SOURCE_DATE_EPOCH, which the scripts set (cmake/source-date.cmake)."""
@@ -37,19 +40,6 @@ def zip_date(seconds):
     return stamp.timetuple()[:5] + (stamp.second // 2 * 2,)
 
 
-def ar_members(data):
-    """The members of an ar archive (a .deb) as (name, mtime, uid, gid, mode, data)."""
-    assert data.startswith(b"!<arch>\n"), "not an ar archive"
-    at, found = 8, []
-    while at < len(data):
-        header = data[at:at + 60].decode()
-        size = int(header[48:58])
-        found.append((header[:16].strip().rstrip("/"), int(header[16:28]), int(header[28:34]),
-                      int(header[34:40]), int(header[40:48], 8), data[at + 60:at + 60 + size]))
-        at += 60 + size + size % 2
-    return found
-
-
 def archive_members(path, data):
     """Each member of an archive, as (name, date, owner, mode, data, is_dir)."""
     name = path.rsplit("/", 1)[-1]
@@ -58,8 +48,8 @@ def archive_members(path, data):
             for i in z.infolist():
                 yield i.filename, i.date_time, None, i.external_attr >> 16, z.read(i), i.is_dir()
     elif name.endswith(".deb"):
-        for member, mtime, uid, gid, mode, content in ar_members(data):
-            yield member, mtime, (uid, gid), 0o100000 | mode, content, False
+        for m in ArFile(fileobj=io.BytesIO(data)).getmembers():  # fmode: the header's octal text
+            yield m.name, m.mtime, (m.owner, m.group), 0o100000 | int(m.fmode, 8), m.read(), False
     elif ".tar" in name:
         with tarfile.open(fileobj=io.BytesIO(data), mode="r:*") as tar:
             for i in tar.getmembers():
