@@ -14,8 +14,7 @@ builds in one environment write it the same.
 
 import argparse
 import os
-import re
-import subprocess
+import platform
 import sys
 
 import debian_python  # noqa: F401  (before Debian's modules)
@@ -46,16 +45,13 @@ def closure(seeds):
 
 
 def debian_release():
-    with open("/etc/os-release", encoding="utf-8") as f:
-        codename = re.search(r"^VERSION_CODENAME=(.*)$", f.read(), re.M).group(1)
     with open("/etc/debian_version", encoding="utf-8") as f:
-        return f"{f.read().strip()} ({codename})"
+        return f"{f.read().strip()} ({platform.freedesktop_os_release()['VERSION_CODENAME']})"
 
 
 def write(out, version, downloads, freeglut):
     apt_pkg.init()
-    arch = subprocess.run(["dpkg", "--print-architecture"], check=True, capture_output=True,
-                          text=True).stdout.strip()
+    arch = apt_pkg.config.find("APT::Architecture")
     text = (f"Source: tavrindole\nVersion: {version}\nBuild-Origin: Debian\n"
             f"Build-Release: {debian_release()}\nBuild-Architecture: {arch}\n")
     for name, *seeds in sorted(downloads):

@@ -30,11 +30,8 @@ def capture(program, out_dir, icon_dir=None):
         frames = []
         started = time.monotonic()
         while time.monotonic() - started < 2.0:  # about 2 s of the spin
-            raw = x.run("xwd", "-id", x.window, "-silent", data=b"")
-            path = os.path.join(x.dir, f"frame{len(frames):03d}.xwd")
-            with open(path, "wb") as f:
-                f.write(raw)
-            frames.append(path)
+            frames.append(os.path.join(x.dir, f"frame{len(frames):03d}.xwd"))
+            x.run("xwd", "-id", x.window, "-silent", "-out", frames[-1])
             time.sleep(0.04)
         delay = max(2, round(200 / len(frames)))  # hundredths of a second a frame
         subprocess.run(["convert", "-delay", str(delay), "-loop", "0", *frames,

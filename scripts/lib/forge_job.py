@@ -14,6 +14,7 @@ shellcheck to read.
 """
 
 import argparse
+import itertools
 import os
 import re
 import shlex
@@ -247,8 +248,6 @@ class Job:
 
     def run_step(self, number, step):
         uses = step.get("uses", "")
-        title = step.get("name") or uses or step.get("run", "").splitlines()[0]
-        print(f"\n::: step {number}: {title}", flush=True)
         unknown = set(step) - {"name", "id", "run", "uses", "with", "if", "shell", "env"}
         if unknown:
             raise SystemExit(f"forge-job: {', '.join(sorted(unknown))} of step {number} "
@@ -272,9 +271,10 @@ class Job:
             if not condition(str(step.get("if", "success()")), self.values, failed, self.ref):
                 say(f"step {number} skipped: its condition is false")
                 continue
+            title = step.get("name") or step.get("uses") or step["run"].splitlines()[0]
+            print(f"\n::: step {number}: {title}", flush=True)
             status = self.run_step(number, step)
             if status != 0 and not failed:
-                title = step.get("name") or step.get("uses") or step["run"].splitlines()[0]
                 say(f"step {number} ({title}) failed: exit status {status}")
                 failed = status
         if not failed:
@@ -307,10 +307,8 @@ def matrix_jobs(workflow, name):
     if name not in jobs:
         raise SystemExit(f"forge-job: the workflow has no job {name} (it has {', '.join(jobs)})")
     matrix = (jobs[name].get("strategy") or {}).get("matrix") or {}
-    combinations = [{}]
-    for key, values in matrix.items():
-        combinations = [dict(c, **{key: v}) for c in combinations for v in values]
-    for values in combinations:
+    for combination in itertools.product(*matrix.values()):
+        values = dict(zip(matrix, combination))
         text = yaml.safe_dump(jobs[name], sort_keys=False)
         for key, value in values.items():
             text = re.sub(r"\$\{\{\s*matrix\.%s\s*\}\}" % re.escape(key), str(value), text)

@@ -323,10 +323,9 @@ class XSession:
         return path
 
     def unique_colors(self, path):
-        text = subprocess.run(["convert", path, "-depth", "8", "-unique-colors", "txt:-"],
-                              capture_output=True, check=True).stdout.decode()
-        return {tuple(int(v) for v in m.groups())
-                for m in re.finditer(r"\((\d+),(\d+),(\d+)", text)}
+        rgb = subprocess.run(["convert", path, "-depth", "8", "-unique-colors", "rgb:-"],
+                             capture_output=True, check=True).stdout
+        return {tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)}
 
     def silhouette(self, path):
         """The picture with every non-black pixel made white: the ribbon's outline."""
