@@ -14,6 +14,7 @@ shellcheck to read.
 """
 
 import argparse
+import contextlib
 import itertools
 import os
 import re
@@ -52,29 +53,27 @@ def docker(*args, check=True):
     return result
 
 
-class Daemon:
+@contextlib.contextmanager
+def docker_daemon():
     """Docker's daemon: the one running, or one started here and stopped on leaving."""
-
-    def __enter__(self):
-        self.process = None
-        if docker("info", check=False).returncode == 0:
-            return self
-        say("starting Docker's daemon")
-        self.log = tempfile.NamedTemporaryFile(prefix="dockerd-", suffix=".log", delete=False)
-        self.process = subprocess.Popen([DOCKERD], stdout=self.log, stderr=subprocess.STDOUT,
-                                        start_new_session=True)
-        deadline = time.monotonic() + 60
-        while docker("info", check=False).returncode != 0:
-            if self.process.poll() is not None or time.monotonic() > deadline:
-                raise SystemExit(f"forge-job: Docker's daemon did not start; see {self.log.name}")
-            time.sleep(0.2)
-        return self
-
-    def __exit__(self, *exc):
-        if self.process:
-            self.process.terminate()
-            self.process.wait(60)
-            os.unlink(self.log.name)
+    if docker("info", check=False).returncode == 0:
+        yield
+        return
+    say("starting Docker's daemon")
+    deadline = time.monotonic() + 60
+    with tempfile.TemporaryFile("w+") as log:
+        process = subprocess.Popen([DOCKERD], stdout=log, stderr=subprocess.STDOUT,
+                                   start_new_session=True)
+        try:
+            while docker("info", check=False).returncode != 0:
+                if process.poll() is not None or time.monotonic() > deadline:
+                    log.seek(0)
+                    raise SystemExit(f"forge-job: Docker's daemon did not start:\n{log.read()}")
+                time.sleep(0.2)
+            yield
+        finally:
+            process.terminate()
+            process.wait(60)
 
 
 def make_image(image):
@@ -345,7 +344,7 @@ def main():
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     with open(options.workflow) as f:
         workflow = yaml.safe_load(f)
-    with Daemon(), tempfile.TemporaryDirectory(prefix="forge-artifacts-") as artifacts:
+    with docker_daemon(), tempfile.TemporaryDirectory(prefix="forge-artifacts-") as artifacts:
         for name in options.jobs:
             for title, definition, values in matrix_jobs(workflow, name):
                 job_started = time.monotonic()

@@ -154,7 +154,8 @@ class XSession:
         auth = [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")]
         if auth:
             self.env["XAUTHORITY"] = os.path.join(runtime, auth[0])
-        self.wait_for(lambda: self.run("xdpyinfo", check=False, status=True) == 0,
+        self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env,
+                                             capture_output=True).returncode == 0,
                       f"{self.desktop}'s Xwayland takes no clients")
 
     def wait_for(self, ready, failure, seconds=20):
@@ -228,13 +229,13 @@ class XSession:
             return out.read(), err.read()
 
     # --- talking to the server -------------------------------------------
-    def run(self, *cmd, check=True, data=None, status=False):
-        result = subprocess.run(cmd, env=self.env, input=data, capture_output=True, timeout=60)
-        if status:
-            return result.returncode
+    def run(self, *cmd, check=True):
+        """What a command run on the desktop printed."""
+        result = subprocess.run(cmd, env=self.env, capture_output=True, text=True,
+                                errors="replace", timeout=60)
         if check and result.returncode != 0:
-            raise RuntimeError(f"{cmd[0]} failed: {result.stderr.decode(errors='replace')}")
-        return result.stdout if data is not None else result.stdout.decode()
+            raise RuntimeError(f"{cmd[0]} failed: {result.stderr}")
+        return result.stdout
 
     def window_ready(self):
         """Whether a window titled Tavrindole covers the screen and can be
@@ -318,8 +319,8 @@ class XSession:
         """Saves the window, which covers the screen, as name.png in the session
         folder; returns the path. (Under Xwayland the root window holds no picture.)"""
         path = os.path.join(self.dir, name + ".png")
-        raw = self.run("xwd", "-id", self.window, "-silent", data=b"")
-        subprocess.run(["convert", "xwd:-", path], input=raw, check=True)
+        self.run("xwd", "-id", self.window, "-silent", "-out", path + ".xwd")
+        subprocess.run(["convert", f"xwd:{path}.xwd", path], check=True)
         return path
 
     def unique_colors(self, path):
