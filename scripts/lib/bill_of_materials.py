@@ -6,8 +6,8 @@ THIRD-PARTY-NOTICES.txt and the release's SBOM (CycloneDX 1.6), so the two
 cannot disagree.
 
 Usage: bill_of_materials.py notices win64|web --output FILE [--freeglut PREFIX]
-       bill_of_materials.py sbom DIST_DIR --version VERSION --epoch SECONDS
-                                          --freeglut PREFIX --output FILE
+       bill_of_materials.py sbom DIST_DIR --version VERSION --freeglut PREFIX --output FILE
+                             (dated SOURCE_DATE_EPOCH, from the environment)
        bill_of_materials.py check-zip ZIP INTO --freeglut PREFIX
 
 Where versions, texts and licences come from: docs/release.md.
@@ -199,7 +199,7 @@ def artifact(path, version, freeglut):
     return found, [c["bom-ref"] for c in found["components"]]
 
 
-def sbom(dist, version, epoch, freeglut):
+def sbom(dist, version, freeglut):
     """A CycloneDX 1.6 document of every download in dist."""
     names = sorted(n for n in os.listdir(dist) if n.endswith((".tar.gz", ".deb", ".zip")))
     components, dependencies = [], []
@@ -207,7 +207,8 @@ def sbom(dist, version, epoch, freeglut):
         found, depends = artifact(os.path.join(dist, name), version, freeglut)
         components.append(found)
         dependencies.append({"ref": name, "dependsOn": depends})
-    stamp = datetime.datetime.fromtimestamp(int(epoch), datetime.timezone.utc)
+    stamp = datetime.datetime.fromtimestamp(int(os.environ["SOURCE_DATE_EPOCH"]),
+                                            datetime.timezone.utc)
     serial = uuid.uuid5(uuid.NAMESPACE_URL, "tavrindole:" + "".join(
         c["hashes"][0]["content"] for c in components))
     return {
@@ -248,7 +249,6 @@ def main():
     parser.add_argument("--output")
     parser.add_argument("--freeglut", default="")
     parser.add_argument("--version")
-    parser.add_argument("--epoch")
     options = parser.parse_args()
     if options.command == "check-zip":
         check_zip(*options.subject, options.freeglut)
@@ -256,8 +256,8 @@ def main():
     if options.command == "notices":
         text = notices(options.subject[0], options.freeglut)
     else:
-        text = json.dumps(sbom(options.subject[0], options.version, options.epoch,
-                               options.freeglut), indent=2) + "\n"
+        text = json.dumps(sbom(options.subject[0], options.version, options.freeglut),
+                          indent=2) + "\n"
     with open(options.output, "w", encoding="utf-8") as f:
         f.write(text)
 

@@ -142,10 +142,9 @@ class Job:
         if not isinstance(self.image, str) or "defaults" in self.job or "defaults" in workflow:
             raise SystemExit(f"forge-job: the job {name} must name its container's image alone "
                              "(container: IMAGE), with no defaults:, to be replayed")
-        self.source = subprocess.run(["git", "rev-parse", "--show-toplevel"], check=True,
-                                     capture_output=True, text=True).stdout.strip()
-        self.sha = subprocess.run(["git", "rev-parse", "HEAD"], check=True,
-                                  capture_output=True, text=True).stdout.strip()
+        self.source, self.sha = subprocess.run(["git", "rev-parse", "--show-toplevel", "HEAD"],
+                                               check=True, capture_output=True,
+                                               text=True).stdout.splitlines()
         self.deadline = time.monotonic() + 60 * float(self.job.get("timeout-minutes", 360))
 
     def __enter__(self):

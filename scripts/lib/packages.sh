@@ -75,8 +75,7 @@ need_node() {
     if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
         need_packages nodejs npm
     fi
-    node -e 'const [a, b] = process.versions.node.split(".").map(Number);
-             process.exit(a > 20 || (a === 20 && b >= 18) ? 0 : 1)' || {
+    dpkg --compare-versions "$(node --version | tr -d v)" ge 20.18 || {
         echo "Node.js 20.18 or later is needed; this machine has $(node --version)" >&2
         return 1
     }

@@ -91,8 +91,7 @@ make_dist() {
     python3 scripts/lib/build_record.py write "$staging/tavrindole-$version-build-environment.txt" \
         --version "$version" --freeglut "$PWD/$FREEGLUT_PREFIX" "${record[@]}"
     python3 scripts/lib/bill_of_materials.py sbom "$staging" --version "$version" \
-        --epoch "$SOURCE_DATE_EPOCH" --freeglut "$PWD/$FREEGLUT_PREFIX" \
-        --output "$staging/tavrindole-$version.cdx.json"
+        --freeglut "$PWD/$FREEGLUT_PREFIX" --output "$staging/tavrindole-$version.cdx.json"
     (cd "$staging" && export LC_ALL=C && sha256sum -- * >SHA256SUMS)
     rm -rf "$dist"
     mv "$staging" "$dist"

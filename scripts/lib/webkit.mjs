@@ -22,16 +22,6 @@ const freePort = () => new Promise((resolve) => {
   });
 });
 
-// Waits for a condition, polled, until a deadline.
-async function until(condition, what, seconds = 60) {
-  for (const deadline = Date.now() + seconds * 1000; Date.now() < deadline;) {
-    const value = await condition().catch(() => null);
-    if (value) return value;
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
-  throw new Error(`${what} within ${seconds} s`);
-}
-
 class WebKitPage {
   constructor(endpoint, driver) {
     this.endpoint = endpoint;
@@ -106,8 +96,11 @@ export async function launchWebKit(width, height) {
                        { stdio: "ignore", detached: true });
   const base = `http://127.0.0.1:${port}`;
   try {
-    await until(() => fetch(`${base}/status`).then((r) => r.json()).then((s) => s.value.ready),
-                "WebKitWebDriver not ready");
+    const ready = () => fetch(`${base}/status`).then((r) => r.json()).then((s) => s.value.ready);
+    for (const deadline = Date.now() + 60000; !(await ready().catch(() => false));) {
+      if (Date.now() > deadline) throw new Error("WebKitWebDriver not ready within 60 s");
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
     const session = await new WebKitPage(base, null).call("POST", "/session", { capabilities: {
       alwaysMatch: { "webkitgtk:browserOptions": { binary: MINIBROWSER, args: ["--automation"] } } } });
     const page = new WebKitPage(`${base}/session/${session.sessionId}`, driver);

@@ -31,12 +31,8 @@ FREEGLUT_SOURCE=(freeglut 3.4.0-1 bookworm
 
 # Runs a command with its output kept back, shown only if it fails.
 quietly() {
-    local log status=0
-    log=$(mktemp)
-    "$@" >"$log" 2>&1 || status=$?
-    [ "$status" -eq 0 ] || cat "$log" >&2
-    rm -f "$log"
-    return "$status"
+    local output status
+    output=$("$@" 2>&1) || { status=$?; echo "$output" >&2; return "$status"; }
 }
 
 # Downloads freeglut's Debian source package (FREEGLUT_SOURCE) into $1

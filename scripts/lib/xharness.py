@@ -172,7 +172,6 @@ class XSession:
             end(process)
         end(self.compositor, group=True)
         shutil.rmtree(self.dir, ignore_errors=True)
-        return False
 
     def start_program(self, timeout=30):
         self.out_path = os.path.join(self.dir, "stdout")
