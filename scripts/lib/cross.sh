@@ -63,16 +63,15 @@ source_date_epoch() {
 # same in every build (cmake/package-normalise.cmake), and prints the
 # package's path.
 pack_cross() {
-    local target=$1 package
+    local target=$1
     SOURCE_DATE_EPOCH=$(source_date_epoch)
     export SOURCE_DATE_EPOCH
     configure_cross "$target" -DTAVRINDOLE_TESTS=OFF
     cmake --build "build/$target" -j"$(nproc)" >/dev/null
     rm -f "build/$target"/tavrindole[-_]*.{zip,deb}
     (cd "build/$target" && cpack >/dev/null)
-    package=$(find "$PWD/build/$target" -maxdepth 1 -name 'tavrindole[-_]*.zip' -o -maxdepth 1 \
-        -name 'tavrindole[-_]*.deb')
-    echo "$package"
+    find "$PWD/build/$target" -maxdepth 1 \
+        \( -name 'tavrindole[-_]*.zip' -o -name 'tavrindole[-_]*.deb' \)
 }
 
 # Builds TARGET with its tests and runs them through its emulator, the

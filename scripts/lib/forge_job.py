@@ -222,20 +222,16 @@ class Job:
         return self.exec(step, script, shell=SHELLS["sh"])
 
     def artifact(self, way, options):
-        """Copies the folder or file at path into the replay's artifact of
+        """Copies the folder at path into the replay's artifact of
         that name (upload), or the artifact's files into path (download)."""
         name, path = options.get("name", "artifact"), options.get("path", ".")
         stored = os.path.join(self.artifacts, name)
         here = os.path.join(self.dir, "w", REPO_NAME, REPO_NAME, path)
         if way == "upload":
-            if not os.path.exists(here):
-                say(f"upload-artifact: nothing at {path}")
+            if not os.path.isdir(here):  # a folder is what the workflows upload
+                say(f"upload-artifact: no folder at {path}")
                 return 1
-            if os.path.isdir(here):
-                shutil.copytree(here, stored, dirs_exist_ok=True)
-            else:
-                os.makedirs(stored, exist_ok=True)
-                shutil.copy2(here, stored)
+            shutil.copytree(here, stored, dirs_exist_ok=True)
         else:
             if not os.path.isdir(stored):
                 say(f"download-artifact: no artifact {name} in this replay")
