@@ -11,16 +11,6 @@ project_version() {
     sed -n 's/^project(tavrindole VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 }
 
-# Fails, naming both, unless TAG is "v" and the version.
-check_tag() {
-    local tag=$1 version
-    version=$(project_version)
-    if [ "$tag" != "v$version" ]; then
-        echo "release: the tag $tag is not v$version, the version in CMakeLists.txt" >&2
-        return 1
-    fi
-}
-
 # Whether this folder is a git checkout (else it is the unpacked source
 # archive). An archive unpacked inside some other checkout is not one.
 in_checkout() {
