@@ -15,70 +15,33 @@ builds in one environment write it the same.
 import argparse
 import os
 import platform
-import re
-import subprocess
 import sys
 
-FIELDS = "${Package}\t${Version}\t${Architecture}\t${Depends}\t${Pre-Depends}\t${Provides}\t${db:Status-Status}\n"
+import debian_python  # noqa: F401  (before Debian's modules)
+import apt_pkg
 
-
-def installed():
-    """The installed packages by name (name:arch for a foreign one), each as
-    (version, alternatives of each dependency), and who provides each name."""
-    native = subprocess.run(["dpkg", "--print-architecture"], check=True, capture_output=True,
-                            text=True).stdout.strip()
-    out = subprocess.run(["dpkg-query", "-W", "-f", FIELDS], check=True, capture_output=True,
-                         text=True).stdout
-    packages, providers = {}, {}
-    for line in out.splitlines():
-        name, version, arch, depends, predepends, provides, status = line.split("\t")
-        if status != "installed":
-            continue
-        suffix = f":{arch}" if arch not in (native, "all") else ""
-        deps = [d.split("|") for d in f"{predepends},{depends}".split(",") if d.strip()]
-        packages[name + suffix] = (version, deps, suffix)
-        for provided in filter(None, (p.strip() for p in provides.split(","))):
-            providers.setdefault(bare(provided) + suffix, name)
-    return packages, providers
-
-
-def bare(dependency):
-    """A dependency's package name, without version, architecture or profile."""
-    return re.split(r"[\s(:\[<]", dependency.strip(), maxsplit=1)[0]
-
-
-def resolve(dependency, suffix, packages, providers):
-    """The installed package that satisfies one alternative, or None."""
-    name, qualifier = bare(dependency), re.search(r":([a-z0-9]+)", dependency.split("(")[0])
-    if qualifier and qualifier.group(1) not in ("any", "native"):
-        candidates = [f"{name}:{qualifier.group(1)}", name]
-    else:
-        candidates = [name + suffix, name] if suffix else [name]
-    for candidate in candidates:
-        if candidate in packages:
-            return candidate
-        if candidate in providers:
-            return providers[candidate]
-    return None
-
-
-def closure(seeds, packages, providers):
-    """The seeds and every package they depend on, transitively."""
-    found, todo = set(), list(seeds)
+def closure(seeds):
+    """The seeds and every package they depend on, transitively, each
+    dependency resolved as apt resolves it on this machine (alternatives,
+    packages provided, architectures), as {name: version}: name:arch for a
+    foreign package."""
+    cache = apt_pkg.Cache(progress=None)
+    found, todo = {}, []
+    for seed in seeds:
+        if seed not in cache or not cache[seed].current_ver:
+            sys.exit(f"build_record.py: {seed} is not installed, so its version is not known")
+        todo.append(cache[seed].current_ver)
     while todo:
-        name = todo.pop()
+        version = todo.pop()
+        name = version.parent_pkg.get_fullname(True)
         if name in found:
             continue
-        if name not in packages:
-            sys.exit(f"build_record.py: {name} is not installed, so its version is not known")
-        found.add(name)
-        version, deps, suffix = packages[name]
-        for alternatives in deps:
-            chosen = next(filter(None, (resolve(a, suffix, packages, providers)
-                                        for a in alternatives)), None)
-            if chosen:
-                todo.append(chosen)
-    return sorted(found)
+        found[name] = version.ver_str
+        for alternatives in [*version.depends_list.get("PreDepends", []),
+                             *version.depends_list.get("Depends", [])]:
+            todo += [t for d in alternatives for t in d.all_targets()
+                     if t.parent_pkg.current_ver == t][:1]
+    return found
 
 
 def debian_release():
@@ -87,9 +50,8 @@ def debian_release():
 
 
 def write(out, version, downloads, freeglut):
-    packages, providers = installed()
-    arch = subprocess.run(["dpkg", "--print-architecture"], check=True, capture_output=True,
-                          text=True).stdout.strip()
+    apt_pkg.init()
+    arch = apt_pkg.config.find("APT::Architecture")
     text = (f"Source: tavrindole\nVersion: {version}\nBuild-Origin: Debian\n"
             f"Build-Release: {debian_release()}\nBuild-Architecture: {arch}\n")
     for name, *seeds in sorted(downloads):
@@ -98,7 +60,7 @@ def write(out, version, downloads, freeglut):
             with open(os.path.join(freeglut, "VERSION"), encoding="utf-8") as f:
                 text += f"Built-From-Source: freeglut (= {f.read().strip()})\n"
         text += "Installed-Build-Depends:\n" + ",\n".join(
-            f" {p} (= {packages[p][0]})" for p in closure(seeds, packages, providers)) + "\n"
+            f" {name} (= {found})" for name, found in sorted(closure(seeds).items())) + "\n"
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
 

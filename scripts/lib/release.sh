@@ -52,6 +52,11 @@ source_archive() {
     [ -z "$tree" ] || rm -rf "$tree"
 }
 
+# What the release takes beyond building and packing each target: apt's
+# Python module, which resolves each package's dependencies for the record.
+# shellcheck disable=SC2034  # read by the scripts that source this
+RELEASE_PACKAGES=(python3-apt)
+
 # Builds every download into DIST, which it replaces whole, and prints DIST:
 # the source archive, the .debs for amd64 and arm64, the Windows and the web
 # zips, the SBOM of all of them, the record of the Debian packages each was
