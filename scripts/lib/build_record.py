@@ -20,12 +20,12 @@ import sys
 import debian_python  # noqa: F401  (before Debian's modules)
 import apt_pkg
 
-def closure(seeds):
+
+def closure(cache, seeds):
     """The seeds and every package they depend on, transitively, each
     dependency resolved as apt resolves it on this machine (alternatives,
     packages provided, architectures), as {name: version}: name:arch for a
     foreign package."""
-    cache = apt_pkg.Cache(progress=None)
     found, todo = {}, []
     for seed in seeds:
         if seed not in cache or not cache[seed].current_ver:
@@ -51,6 +51,7 @@ def debian_release():
 
 def write(out, version, downloads, freeglut):
     apt_pkg.init()
+    cache = apt_pkg.Cache(progress=None)
     arch = apt_pkg.config.find("APT::Architecture")
     text = (f"Source: tavrindole\nVersion: {version}\nBuild-Origin: Debian\n"
             f"Build-Release: {debian_release()}\nBuild-Architecture: {arch}\n")
@@ -60,7 +61,7 @@ def write(out, version, downloads, freeglut):
             with open(os.path.join(freeglut, "VERSION"), encoding="utf-8") as f:
                 text += f"Built-From-Source: freeglut (= {f.read().strip()})\n"
         text += "Installed-Build-Depends:\n" + ",\n".join(
-            f" {name} (= {found})" for name, found in sorted(closure(seeds).items())) + "\n"
+            f" {package} (= {at})" for package, at in sorted(closure(cache, seeds).items())) + "\n"
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
 

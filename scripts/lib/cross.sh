@@ -70,8 +70,12 @@ pack_cross() {
     cmake --build "build/$target" -j"$(nproc)" >/dev/null
     rm -f "build/$target"/tavrindole[-_]*.{zip,deb}
     (cd "build/$target" && cpack >/dev/null)
-    find "$PWD/build/$target" -maxdepth 1 \
-        \( -name 'tavrindole[-_]*.zip' -o -name 'tavrindole[-_]*.deb' \)
+    built_package "$target"
+}
+
+# The path of the package cpack made in build/TARGET.
+built_package() {
+    find "$PWD/build/$1" -maxdepth 1 \( -name 'tavrindole[-_]*.zip' -o -name 'tavrindole[-_]*.deb' \)
 }
 
 # Builds TARGET with its tests and runs them through its emulator, the

@@ -101,13 +101,12 @@ def make_image(image):
     return local
 
 
-def registry_hosts():
-    """--add-host for each host the registries are reached at, as this
-    machine resolves it."""
+def registry_hosts(npm):
+    """--add-host for each host the registries (Debian's, and npm's at NPM)
+    are reached at, as this machine resolves it."""
     sites = subprocess.run(["apt-get", "indextargets", "--no-release-info", "--format", "$(SITE)"],
                            check=True, capture_output=True, text=True).stdout.split()
-    hosts = {urllib.parse.urlparse(site).hostname for site in sites}
-    hosts.add(urllib.parse.urlparse(npm_registry()).hostname)
+    hosts = {urllib.parse.urlparse(url).hostname for url in [*sites, npm]}
     args = []
     for host in sorted(filter(None, hosts)):
         found = subprocess.run(["getent", "ahostsv4", host], capture_output=True, text=True)
@@ -136,6 +135,7 @@ class Job:
 
     def __init__(self, workflow, name, job, ref, artifacts, values=None):
         self.workflow, self.name, self.job, self.ref = workflow, name, job, ref
+        self.ref_name = ref.rsplit("/", 1)[-1]  # the branch or the tag
         self.values = values or {}  # its matrix's
         self.artifacts = artifacts
         self.image = self.job.get("container")
@@ -146,6 +146,10 @@ class Job:
                                                check=True, capture_output=True,
                                                text=True).stdout.splitlines()
         self.deadline = time.monotonic() + 60 * float(self.job.get("timeout-minutes", 360))
+        for number, step in enumerate(self.job.get("steps", []), 1):
+            if unknown := set(step) - {"name", "id", "run", "uses", "with", "if", "shell", "env"}:
+                raise SystemExit(f"forge-job: {', '.join(sorted(unknown))} of step {number} "
+                                 "cannot be replayed")
 
     def __enter__(self):
         self.dir = tempfile.mkdtemp(prefix="forge-job-")
@@ -164,7 +168,7 @@ class Job:
         env = [f"--env=npm_config_registry={registry}"] if registry else []
         docker("create", f"--name={self.id}", f"--workdir={WORKSPACE}", f"--network={self.id}",
                f"--env=HOME={HOME}", "--env=GITHUB_ACTIONS=true", "--env=CI=true",
-               *mounts, *env, *registry_hosts(), "--entrypoint=tail", image,
+               *mounts, *env, *registry_hosts(registry), "--entrypoint=tail", image,
                "-f", "/dev/null")
         docker("start", self.id)
         say(f"job {self.name} in a container of {self.image} ({image})")
@@ -176,12 +180,11 @@ class Job:
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def environment(self, step):
-        branch = self.ref.rsplit("/", 1)[-1]
-        env = {"GITHUB_WORKSPACE": WORKSPACE, "GITHUB_REF": self.ref, "GITHUB_REF_NAME": branch,
+        env = {"GITHUB_WORKSPACE": WORKSPACE, "GITHUB_REF": self.ref,
+               "GITHUB_REF_NAME": self.ref_name, "GITHUB_SHA": self.sha,
                "GITHUB_REF_TYPE": "tag" if self.ref.startswith("refs/tags/") else "branch",
-               "GITHUB_SHA": self.sha, "GITHUB_JOB": self.name.split()[0],
-               "GITHUB_REPOSITORY": f"{REPO_NAME}/{REPO_NAME}", "RUNNER_OS": "Linux",
-               "RUNNER_TEMP": "/__w/_temp"}
+               "GITHUB_JOB": self.name.split()[0], "GITHUB_REPOSITORY": f"{REPO_NAME}/{REPO_NAME}",
+               "RUNNER_OS": "Linux", "RUNNER_TEMP": "/__w/_temp"}
         for scope in (self.workflow, self.job, step):
             env.update({k: str(v) for k, v in (scope.get("env") or {}).items()})
         return env
@@ -194,8 +197,8 @@ class Job:
         name = f"{len(os.listdir(os.path.join(self.dir, 'w', '_temp')))}.sh"
         with open(os.path.join(self.dir, "w", "_temp", name), "w") as f:
             f.write(script)
-        shell = shell or SHELLS.get(step.get("shell", "sh"), step.get("shell"))
-        command = shlex.split(shell.replace("{0}", f"/__w/_temp/{name}"))
+        shell = shell or step.get("shell", "sh")
+        command = shlex.split(SHELLS.get(shell, shell).replace("{0}", f"/__w/_temp/{name}"))
         env = [f"--env={k}={v}" for k, v in self.environment(step).items()]
         try:
             return subprocess.run([DOCKER, "exec", f"--workdir={WORKSPACE}", *env, self.id,
@@ -208,10 +211,10 @@ class Job:
     def checkout(self, step):
         """actions/checkout: the commit fetched by root into the runner's
         workspace, shallow, and checked out on its branch (or at its tag)."""
-        branch = self.ref.rsplit("/", 1)[-1]
-        local = self.ref if self.ref.startswith("refs/tags/") else f"refs/remotes/origin/{branch}"
-        checkout = (f"git checkout -q --force {local}" if local.startswith("refs/tags/")
-                    else f"git checkout -q --force -B {branch} {local}")
+        tag = self.ref.startswith("refs/tags/")
+        local = self.ref if tag else f"refs/remotes/origin/{self.ref_name}"
+        checkout = (f"git checkout -q --force {local}" if tag
+                    else f"git checkout -q --force -B {self.ref_name} {local}")
         script = (f"export GIT_CONFIG_GLOBAL=/__w/_temp/checkout.gitconfig\n"
                   f"git config --global --add safe.directory '*'\n"
                   f"git init -q .\n"
@@ -219,7 +222,7 @@ class Job:
                   f"git fetch -q --no-tags --depth=1 origin +{self.sha}:{local}\n"
                   f"{checkout}\n"
                   f"rm -f \"$GIT_CONFIG_GLOBAL\"\n")
-        return self.exec(step, script, shell=SHELLS["sh"])
+        return self.exec(step, script, shell="sh")
 
     def artifact(self, way, options):
         """Copies the folder at path into the replay's artifact of
@@ -242,10 +245,6 @@ class Job:
 
     def run_step(self, number, step):
         uses = step.get("uses", "")
-        unknown = set(step) - {"name", "id", "run", "uses", "with", "if", "shell", "env"}
-        if unknown:
-            raise SystemExit(f"forge-job: {', '.join(sorted(unknown))} of step {number} "
-                             "cannot be replayed")
         if "run" in step:
             return self.exec(step, step["run"])
         action = uses.split("@")[0]
