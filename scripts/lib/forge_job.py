@@ -6,11 +6,6 @@ What it replays, and how, is in docs/testing.md ("CI: the forge's own job,
 replayed"); an action or an if: it cannot replay fails the job.
 
 Usage: forge_job.py [--ref REF] WORKFLOW JOB...
-       forge_job.py steps DIR WORKFLOW...
-
-The second form only writes every run: step of the workflows into DIR as a
-script for its shell (WORKFLOW-JOB-N.sh, its shell in the first line), for
-shellcheck to read.
 """
 
 import argparse
@@ -33,8 +28,7 @@ RUNNER_UID = 1001
 REPO_NAME = "tavrindole"
 WORKSPACE = f"/__w/{REPO_NAME}/{REPO_NAME}"
 HOME = "/github/home"
-SHELLS = {"sh": "sh -e {0}", "bash": "bash --noprofile --norc -eo pipefail {0}",
-          "python": "python3 {0}"}
+SHELLS = {"sh": "sh -e {0}", "bash": "bash --noprofile --norc -eo pipefail {0}"}
 # Debian's docker.io, whatever else is on PATH.
 DOCKER, DOCKERD = "/usr/bin/docker", "/usr/sbin/dockerd"
 CODENAMES = {"11": "bullseye", "12": "bookworm", "13": "trixie"}
@@ -150,6 +144,8 @@ class Job:
             if unknown := set(step) - {"name", "id", "run", "uses", "with", "if", "shell", "env"}:
                 raise SystemExit(f"forge-job: {', '.join(sorted(unknown))} of step {number} "
                                  "cannot be replayed")
+            if step.get("shell", "sh") not in SHELLS:
+                raise SystemExit(f"forge-job: the shell of step {number} cannot be replayed")
 
     def __enter__(self):
         self.dir = tempfile.mkdtemp(prefix="forge-job-")
@@ -189,7 +185,7 @@ class Job:
             env.update({k: str(v) for k, v in (scope.get("env") or {}).items()})
         return env
 
-    def exec(self, step, script, shell=None):
+    def exec(self, step, script):
         """Runs script in the container as a run: step runs, its output shown
         as it comes; returns its status."""
         if "${{" in script:
@@ -197,8 +193,7 @@ class Job:
         name = f"{len(os.listdir(os.path.join(self.dir, 'w', '_temp')))}.sh"
         with open(os.path.join(self.dir, "w", "_temp", name), "w") as f:
             f.write(script)
-        shell = shell or step.get("shell", "sh")
-        command = shlex.split(SHELLS.get(shell, shell).replace("{0}", f"/__w/_temp/{name}"))
+        command = shlex.split(SHELLS[step.get("shell", "sh")].replace("{0}", f"/__w/_temp/{name}"))
         env = [f"--env={k}={v}" for k, v in self.environment(step).items()]
         try:
             return subprocess.run([DOCKER, "exec", f"--workdir={WORKSPACE}", *env, self.id,
@@ -222,7 +217,7 @@ class Job:
                   f"git fetch -q --no-tags --depth=1 origin +{self.sha}:{local}\n"
                   f"{checkout}\n"
                   f"rm -f \"$GIT_CONFIG_GLOBAL\"\n")
-        return self.exec(step, script, shell="sh")
+        return self.exec(step, script)
 
     def artifact(self, way, options):
         """Copies the folder at path into the replay's artifact of
@@ -309,22 +304,7 @@ def matrix_jobs(workflow, name):
         yield name + suffix, yaml.safe_load(text), values
 
 
-def write_steps(folder, workflows):
-    for path in workflows:
-        with open(path) as f:
-            workflow = yaml.safe_load(f)
-        stem = os.path.splitext(os.path.basename(path))[0]
-        for name, job in workflow.get("jobs", {}).items():
-            for number, step in enumerate(job.get("steps", []), 1):
-                if "run" in step:
-                    with open(os.path.join(folder, f"{stem}-{name}-{number}.sh"), "w") as f:
-                        f.write(f"#!/bin/{step.get('shell', 'sh')}\n{step['run']}\n")
-
-
 def main():
-    if sys.argv[1:2] == ["steps"]:
-        write_steps(sys.argv[2], sys.argv[3:])
-        return 0
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--ref", help="the ref the job runs for (default: this branch), "
                         "such as refs/tags/v1.0.0")
