@@ -6,10 +6,7 @@
 # the source's date; a .deb (an ar archive) gets its three parts' modes,
 # owners and dates fixed, instead of what the umask gave the files cpack
 # wrote them from.
-find_program(STRIP_NONDETERMINISM strip-nondeterminism)
-if(NOT STRIP_NONDETERMINISM)
-  message(FATAL_ERROR "Packing needs strip-nondeterminism (apt-get install strip-nondeterminism).")
-endif()
+find_program(STRIP_NONDETERMINISM strip-nondeterminism REQUIRED)
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
   get_filename_component(kind "${package}" LAST_EXT)
   string(REPLACE ".deb" ".ar" kind "${kind}")

@@ -12,12 +12,7 @@ if(NOT programs)
   message(FATAL_ERROR "No program to pack in ${CPACK_TEMPORARY_INSTALL_DIRECTORY}.")
 endif()
 if(CPACK_TAVRINDOLE_GLUT_RENAME)
-  find_program(PATCHELF patchelf)
-  if(NOT PATCHELF)
-    message(FATAL_ERROR "This freeglut calls itself libglut.so.3: packing needs patchelf "
-                        "(apt-get install patchelf) to make the program ask for "
-                        "libglut.so.3.12, which Debian 12 carries too.")
-  endif()
+  find_program(PATCHELF patchelf REQUIRED)
 endif()
 foreach(program IN LISTS programs)
   execute_process(COMMAND "${CPACK_TAVRINDOLE_OBJCOPY}" --remove-section=.comment "${program}"
