@@ -79,8 +79,8 @@ function firefoxHome() {
   return home;
 }
 
-// Starts "chromium" or "firefox" headless, or WebKit's MiniBrowser in an X
-// server of its own, with a page of width x height CSS pixels. Given a
+// Starts "chromium" or "firefox" headless, or WebKit's MiniBrowser on the
+// test's X server (xvfb-run), with a page of width x height CSS pixels. Given a
 // ratio, the browser runs as on a screen of that scale factor (Chromium's
 // --force-device-scale-factor, Firefox's layout.css.devPixelsPerPx), in a
 // window of that size, not in an emulated viewport.
