@@ -8,5 +8,5 @@
 # Sourced by scripts/lib/cross.sh.
 arm64_toolchain=cmake/aarch64-linux-gnu.cmake
 arm64_build_packages=(g++-aarch64-linux-gnu libglut-dev:arm64 libgl-dev:arm64 dpkg-dev file
-    patchelf strip-nondeterminism cmake make pkg-config)
+    patchelf cmake make pkg-config)
 arm64_packages=("${arm64_build_packages[@]}" libgl1-mesa-dri:arm64 qemu-user)

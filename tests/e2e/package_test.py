@@ -102,6 +102,12 @@ class Package(unittest.TestCase):
                          elf_architecture(os.path.join(self.root, EXPECTED[0])))
         self.assertEqual(self.field("Section"), "graphics")
         self.assertIn("@", self.field("Maintainer"))
+        # Installed-Size as dpkg-gencontrol counts it (deb-substvars(5)), from
+        # the files alone: not the folders' sizes on the disk it was packed on.
+        counted = sum(len(folders) + sum(-(-os.lstat(os.path.join(at, name)).st_size // 1024)
+                                         for name in files)
+                      for at, folders, files in os.walk(self.root))
+        self.assertEqual(self.field("Installed-Size"), str(counted))
         icon = os.path.join(self.root, EXPECTED[3])
         size = subprocess.run(["identify", "-format", "%wx%h", icon], check=True,
                               capture_output=True, text=True).stdout
