@@ -2,8 +2,16 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
+# Sourced by the scripts in scripts/, which build and test as the user who
+# runs them and ask sudo only for what needs root.
+
+# Runs a command as root: through sudo unless the user is root already.
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
 # Installs the Debian packages named, if any are missing: one apt-get update,
-# then one apt-get install. Sourced by the scripts in scripts/.
+# then one apt-get install.
 need_packages() {
     local missing=()
     local pkg
@@ -13,19 +21,17 @@ need_packages() {
         fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
     # A name such as libgl-dev:arm64 needs dpkg to know that architecture.
     for pkg in "${missing[@]}"; do
         if [[ $pkg == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${pkg#*:}"; then
-            "${sudo[@]}" dpkg --add-architecture "${pkg#*:}"
+            as_root dpkg --add-architecture "${pkg#*:}"
         fi
     done
     echo "Installing: ${missing[*]}" >&2
-    "${sudo[@]}" apt-get update -qq
+    as_root apt-get update -qq
     # Only what the packages need: a third fewer packages to fetch and unpack
     # than with what they recommend, which the scripts do not use.
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
 }
 
@@ -34,11 +40,17 @@ need_packages() {
 # name in them changed for SUITE's, and its one-line settings for reaching
 # the archive (proxies, a snapshot's dates), not the hooks of the tools it
 # has installed. Those files are written into FOLDER; further arguments go
-# to mmdebstrap, which this shell becomes.
+# to mmdebstrap, which this shell becomes. Its root mode needs root, so it
+# alone runs through sudo, its mounts in a mount namespace of their own,
+# gone with its processes (nothing of them stays, even when it is killed).
+# Where no namespace may be made (in a container), the root goes without the
+# mounts of /proc, /sys and /dev.
 #   debian_root SUITE TARGET FOLDER [OPTION...]
 debian_root() {
     local suite=$1 target=$2 folder=$3 here list sources=()
+    local namespace=(unshare --mount --propagation private)
     shift 3
+    as_root unshare --mount true 2>/dev/null || { namespace=() && set -- --skip=chroot/mount "$@"; }
     here=$(. /etc/os-release && echo "$VERSION_CODENAME")
     grep -hE '^\s*Acquire::[^{]*;\s*$' /etc/apt/apt.conf.d/* >"$folder/apt.conf" || true
     for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
@@ -46,7 +58,8 @@ debian_root() {
         sed "s/\b$here\b/$suite/g" "$list" >"$folder/${list##*/}"
         sources+=("$folder/${list##*/}")
     done
-    exec mmdebstrap --quiet --aptopt="$folder/apt.conf" "$@" "$suite" "$target" "${sources[@]}"
+    exec as_root env TMPDIR="${TMPDIR:-/tmp}" "${namespace[@]}" mmdebstrap --quiet \
+        --aptopt="$folder/apt.conf" "$@" "$suite" "$target" "${sources[@]}"
 }
 
 # What building the program takes; CMake finds GLUT through pkg-config

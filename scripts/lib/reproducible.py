@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The check that a download is the same in every build.
 
-Usage: reproducible.py check --path DIR FILE...
+Usage: reproducible.py --path DIR FILE...
 
 In every archive: members in name order, owned by root, mode 0644 or 0755,
 dated SOURCE_DATE_EPOCH (zips keep the date in UTC, to two seconds). GNU
@@ -106,7 +106,6 @@ def check(paths, root):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["check"])
     parser.add_argument("files", nargs="+")
     parser.add_argument("--path", required=True,
                         help="the build's own folder, which no download may name")
