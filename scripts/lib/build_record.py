@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """The record of where a release was built (docs/release.md, "Reproducible").
 
-Usage: build_record.py write OUT --version V --download NAME PACKAGE... [--download ...]
+Usage: build_record.py OUT --version V --download NAME PACKAGE... [--download ...]
                              [--freeglut DIR]
 
 For each download, every Debian package that building it took, with the
@@ -68,7 +68,6 @@ def write(out, version, downloads, freeglut):
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["write"])
     parser.add_argument("out")
     parser.add_argument("--version", required=True)
     parser.add_argument("--download", action="append", nargs="+", default=[])

@@ -3,7 +3,7 @@
 """One job of a GitHub workflow, run here as GitHub's runner runs a job
 that names a `container:`, in Debian's image made from Debian's archive.
 What it replays, and how, is in docs/testing.md ("CI: the forge's own job,
-replayed"); an action or an if: it cannot replay fails the job.
+replayed"); an action it cannot replay, or any if:, fails the job.
 
 Usage: forge_job.py [--ref REF] WORKFLOW JOB...
 """
@@ -31,7 +31,7 @@ HOME = "/github/home"
 SHELLS = {"sh": "sh -e {0}", "bash": "bash --noprofile --norc -eo pipefail {0}"}
 # Debian's docker.io, whatever else is on PATH.
 DOCKER, DOCKERD = "/usr/bin/docker", "/usr/sbin/dockerd"
-CODENAMES = {"11": "bullseye", "12": "bookworm", "13": "trixie"}
+CODENAMES = {"12": "bookworm", "13": "trixie"}
 
 
 def say(message):
@@ -75,7 +75,7 @@ def make_image(image):
     archive on the first use, as the machine's apt sources reach it
     (debian_root, scripts/lib/packages.sh)."""
     name, _, tag = image.partition(":")
-    if name not in ("debian", "docker.io/library/debian"):
+    if name != "debian":
         raise SystemExit(f"forge-job: only Debian's images can be made here, not {image}")
     suite = CODENAMES.get(tag.split(".")[0], tag or "stable")
     local = f"tavrindole-forge/debian:{suite}"
@@ -127,10 +127,9 @@ class Job:
     """The job's container and the folders the runner mounts into it, all
     removed on leaving."""
 
-    def __init__(self, workflow, name, job, ref, artifacts, values=None):
+    def __init__(self, workflow, name, job, ref, artifacts):
         self.workflow, self.name, self.job, self.ref = workflow, name, job, ref
         self.ref_name = ref.rsplit("/", 1)[-1]  # the branch or the tag
-        self.values = values or {}  # its matrix's
         self.artifacts = artifacts
         self.image = self.job.get("container")
         if not isinstance(self.image, str) or "defaults" in self.job or "defaults" in workflow:
@@ -141,7 +140,10 @@ class Job:
                                                text=True).stdout.splitlines()
         self.deadline = time.monotonic() + 60 * float(self.job.get("timeout-minutes", 360))
         for number, step in enumerate(self.job.get("steps", []), 1):
-            if unknown := set(step) - {"name", "id", "run", "uses", "with", "if", "shell", "env"}:
+            if "if" in step:  # no workflow has one; evaluated here only once one needs it
+                raise SystemExit(f"forge-job: the if: of step {number} ({step['if']}) "
+                                 "cannot be replayed")
+            if unknown := set(step) - {"name", "id", "run", "uses", "with", "shell", "env"}:
                 raise SystemExit(f"forge-job: {', '.join(sorted(unknown))} of step {number} "
                                  "cannot be replayed")
             if step.get("shell", "sh") not in SHELLS:
@@ -254,38 +256,16 @@ class Job:
         return 1
 
     def run(self):
-        failed = 0
+        """Each step in order; with no if:, a failed step ends the job."""
         for number, step in enumerate(self.job.get("steps", []), 1):
-            if not condition(str(step.get("if", "success()")), self.values, failed, self.ref):
-                say(f"step {number} skipped: its condition is false")
-                continue
             title = step.get("name") or step.get("uses") or step["run"].splitlines()[0]
             print(f"\n::: step {number}: {title}", flush=True)
             status = self.run_step(number, step)
-            if status != 0 and not failed:
+            if status != 0:
                 say(f"step {number} ({title}) failed: exit status {status}")
-                failed = status
-        if not failed:
-            say(f"every step of the job {self.name} passed")
-        return failed
-
-
-def condition(expression, matrix, failed, ref):
-    """A step's if:, as GitHub evaluates it, for the expressions named above."""
-    words = {"success()": not failed, "failure()": bool(failed), "always()": True,
-             "github.event_name": "push", "github.ref": ref, "&&": "and", "||": "or", "!": "not"}
-    words.update({f"matrix.{k}": str(v) for k, v in matrix.items()})
-    text = expression.strip().removeprefix("${{").removesuffix("}}")
-    python = []
-    for token in re.findall(r"'[^']*'|==|!=|&&|\|\||!|[()]|[\w.]+(?:\(\))?|\S", text):
-        if token in ("==", "!=", "(", ")") or token.startswith("'"):
-            python.append(token)
-        elif token in words:
-            python.append(words[token] if token in ("&&", "||", "!") else repr(words[token]))
-        else:
-            raise SystemExit(f"forge-job: the condition {expression!r} cannot be replayed "
-                             f"(it does not know {token})")
-    return bool(eval(" ".join(python), {"__builtins__": {}}))  # only the words above
+                return status
+        say(f"every step of the job {self.name} passed")
+        return 0
 
 
 def matrix_jobs(workflow, name):
@@ -301,7 +281,7 @@ def matrix_jobs(workflow, name):
         for key, value in values.items():
             text = re.sub(r"\$\{\{\s*matrix\.%s\s*\}\}" % re.escape(key), str(value), text)
         suffix = f" ({', '.join(map(str, values.values()))})" if values else ""
-        yield name + suffix, yaml.safe_load(text), values
+        yield name + suffix, yaml.safe_load(text)
 
 
 def main():
@@ -320,9 +300,9 @@ def main():
         workflow = yaml.safe_load(f)
     with docker_daemon(), tempfile.TemporaryDirectory(prefix="forge-artifacts-") as artifacts:
         for name in options.jobs:
-            for title, definition, values in matrix_jobs(workflow, name):
+            for title, definition in matrix_jobs(workflow, name):
                 job_started = time.monotonic()
-                with Job(workflow, title, definition, ref, artifacts, values) as job:
+                with Job(workflow, title, definition, ref, artifacts) as job:
                     status = job.run()
                 say(f"job {title}: {time.monotonic() - job_started:.0f} s")
                 if status != 0:

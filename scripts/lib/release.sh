@@ -78,7 +78,7 @@ make_dist() {
         seeds="${target}_build_packages[@]"
         record+=(--download "${package##*/}" "${!seeds}")
     done
-    python3 scripts/lib/build_record.py write "$staging/tavrindole-$version-build-environment.txt" \
+    python3 scripts/lib/build_record.py "$staging/tavrindole-$version-build-environment.txt" \
         --version "$version" --freeglut "$PWD/$FREEGLUT_PREFIX" "${record[@]}"
     python3 scripts/lib/bill_of_materials.py sbom "$staging" --version "$version" \
         --freeglut "$PWD/$FREEGLUT_PREFIX" --output "$staging/tavrindole-$version.cdx.json"
