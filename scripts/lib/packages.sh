@@ -40,7 +40,7 @@ need_packages() {
 # name in them changed for SUITE's, and its one-line settings for reaching
 # the archive (proxies, a snapshot's dates), not the hooks of the tools it
 # has installed. Those files are written into FOLDER; further arguments go
-# to mmdebstrap, which this shell becomes. Its root mode needs root, so it
+# to mmdebstrap, and this shell ends with it. Its root mode needs root, so it
 # alone runs through sudo, its mounts in a mount namespace of their own,
 # gone with its processes (nothing of them stays, even when it is killed).
 # Where no namespace may be made (in a container), the root goes without the
@@ -58,8 +58,9 @@ debian_root() {
         sed "s/\b$here\b/$suite/g" "$list" >"$folder/${list##*/}"
         sources+=("$folder/${list##*/}")
     done
-    exec as_root env TMPDIR="${TMPDIR:-/tmp}" "${namespace[@]}" mmdebstrap --quiet \
+    as_root env TMPDIR="${TMPDIR:-/tmp}" "${namespace[@]}" mmdebstrap --quiet \
         --aptopt="$folder/apt.conf" "$@" "$suite" "$target" "${sources[@]}"
+    exit
 }
 
 # What building the program takes; CMake finds GLUT through pkg-config
