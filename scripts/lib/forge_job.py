@@ -131,10 +131,15 @@ class Job:
         self.workflow, self.name, self.job, self.ref = workflow, name, job, ref
         self.ref_name = ref.rsplit("/", 1)[-1]  # the branch or the tag
         self.artifacts = artifacts
-        self.image = self.job.get("container")
-        if not isinstance(self.image, str) or "defaults" in self.job or "defaults" in workflow:
-            raise SystemExit(f"forge-job: the job {name} must name its container's image alone "
-                             "(container: IMAGE), with no defaults:, to be replayed")
+        container = self.job.get("container")
+        if isinstance(container, str):
+            container = {"image": container}
+        if (not isinstance(container, dict) or set(container) - {"image", "options"}
+                or "defaults" in self.job or "defaults" in workflow):
+            raise SystemExit(f"forge-job: the job {name} must name its container's image, and "
+                             "at most its options, with no defaults:, to be replayed")
+        # The options go to docker create, as GitHub's runner passes them.
+        self.image, self.options = container["image"], shlex.split(container.get("options", ""))
         self.source, self.sha = subprocess.run(["git", "rev-parse", "--show-toplevel", "HEAD"],
                                                check=True, capture_output=True,
                                                text=True).stdout.splitlines()
@@ -166,8 +171,8 @@ class Job:
         env = [f"--env=npm_config_registry={registry}"] if registry else []
         docker("create", f"--name={self.id}", f"--workdir={WORKSPACE}", f"--network={self.id}",
                f"--env=HOME={HOME}", "--env=GITHUB_ACTIONS=true", "--env=CI=true",
-               *mounts, *env, *registry_hosts(registry), "--entrypoint=tail", image,
-               "-f", "/dev/null")
+               *mounts, *env, *registry_hosts(registry), *self.options, "--entrypoint=tail",
+               image, "-f", "/dev/null")
         docker("start", self.id)
         say(f"job {self.name} in a container of {self.image} ({image})")
         return self
