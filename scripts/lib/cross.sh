@@ -1,23 +1,23 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# The cross targets. Each is three things: a toolchain file in cmake/ that
-# also names the emulator its programs run under in the tests (wine,
-# qemu-aarch64, node); scripts/lib/TARGET.sh with the Debian packages it
-# takes, TARGET_packages (of them, what building and packing it takes,
-# TARGET_build_packages), its toolchain file, TARGET_toolchain, and, where
-# it needs more than Debian's packages, a function TARGET_options that gets
-# it and prints the cmake options that find it; and scripts/TARGET, which
-# builds and packs it into build/TARGET. Sourced by those scripts and
-# scripts/test.
+# The cross targets. Each is two things: a toolchain file in cmake/ that
+# also names the emulator its programs run under in the tests (wine, qemu,
+# node); and in scripts/lib/ (windows.sh, linux.sh for the other Debian
+# architectures, web.sh) the Debian packages it takes, TARGET_packages (of
+# them, what building and packing it takes, TARGET_build_packages), its
+# toolchain file, TARGET_toolchain, and, where it needs more than Debian's
+# packages, a function TARGET_options that gets it and prints the cmake
+# options that find it. pack_cross builds and packs one into build/TARGET,
+# ./scripts/test-target tests its download. Sourced by the scripts.
 # Their functions also run inside $(...), where bash would go on past a
 # failure: there too the first failure stops them.
 shopt -s inherit_errexit
-# shellcheck disable=SC2034  # read by the scripts that source this
-CROSS_TARGETS=(windows arm64 web)
 . scripts/lib/windows.sh
-. scripts/lib/arm64.sh
+. scripts/lib/linux.sh
 . scripts/lib/web.sh
+# shellcheck disable=SC2034  # read by the scripts that source this
+CROSS_TARGETS=(windows "${LINUX_TARGETS[@]}" web)
 # The machine's own build, packed the same way for the release.
 # shellcheck disable=SC2034  # read by name, as TARGET_toolchain
 native_toolchain=""
@@ -76,15 +76,4 @@ pack_cross() {
 # The path of the package cpack made in build/TARGET.
 built_package() {
     find "$PWD/build/$1" -maxdepth 1 \( -name 'tavrindole[-_]*.zip' -o -name 'tavrindole[-_]*.deb' \)
-}
-
-# Builds TARGET with its tests and runs them through its emulator, the
-# native build at $2 being the picture its window must match, on the
-# download at $3 (its zip or .deb).
-test_cross() {
-    local target=$1 native=$2 download=$3
-    configure_cross "$target" -DTAVRINDOLE_TESTS=ON -DTAVRINDOLE_NATIVE_PROGRAM="$native" \
-        -DTAVRINDOLE_DOWNLOAD="$download"
-    cmake --build "build/$target" -j"$(nproc)"
-    ctest --test-dir "build/$target" --output-on-failure --timeout 600
 }

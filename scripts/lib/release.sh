@@ -58,7 +58,8 @@ source_archive() {
 RELEASE_PACKAGES=(python3-apt)
 
 # Builds every download into DIST, which it replaces whole, and prints DIST:
-# the source archive, the .debs for amd64 and arm64, the Windows and the web
+# the source archive, the .debs for amd64 and the other Debian architectures
+# (scripts/lib/linux.sh), the Windows and the web
 # zips, the SBOM of all of them, the record of the Debian packages each was
 # built with (scripts/lib/build_record.py) and their SHA256SUMS. Every date
 # in them is SOURCE_DATE_EPOCH, the source's unless already set.
@@ -72,7 +73,7 @@ make_dist() {
     chmod 755 "$staging"
     source_archive "$staging/tavrindole-$version.tar.gz"
     local record=(--download "tavrindole-$version.tar.gz" tar gzip)
-    for target in native arm64 windows web; do
+    for target in native "${CROSS_TARGETS[@]}"; do
         package=$(pack_cross "$target")
         cp "$package" "$staging/"
         seeds="${target}_build_packages[@]"

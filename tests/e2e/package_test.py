@@ -8,7 +8,8 @@ Usage: package_test.py [--launcher COMMAND] [--deb PACKAGE] BUILD_DIR
 The package is BUILD_DIR's, packed by cpack, or with --deb the one a person
 downloads, which a build from a clone elsewhere must then match. A
 cross-built package (arm64, say) is built again with the same toolchain
-file, and its program runs through the launcher (qemu-aarch64).
+file, and its program runs through the launcher (qemu-aarch64). Its
+dependencies must be in the archive for its architecture.
 """
 
 import argparse
@@ -64,7 +65,7 @@ def elf_architecture(path):
     """Debian's name for the architecture an ELF program is built for."""
     with open(path, "rb") as f:
         machine = int.from_bytes(f.read(20)[18:20], "little")
-    return {0x3E: "amd64", 0xB7: "arm64"}[machine]
+    return {0x3E: "amd64", 0xB7: "arm64", 0x28: "armhf", 0xF3: "riscv64"}[machine]
 
 
 def package_from_clone(scratch):
@@ -108,6 +109,11 @@ class Package(unittest.TestCase):
                                          for name in files)
                       for at, folders, files in os.walk(self.root))
         self.assertEqual(self.field("Installed-Size"), str(counted))
+        # Every package it asks for is one the archive has for its
+        # architecture, at that version, as apt resolves them.
+        found = subprocess.run(["apt-get", "install", "--simulate", "-qq", self.deb],
+                               capture_output=True, text=True)
+        self.assertEqual(found.returncode, 0, found.stdout + found.stderr)
         icon = os.path.join(self.root, EXPECTED[3])
         size = subprocess.run(["identify", "-format", "%wx%h", icon], check=True,
                               capture_output=True, text=True).stdout
