@@ -17,8 +17,7 @@ if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
     LINUX_TARGETS=(arm64 armhf)
 fi
 LINUX_PACKING=("${PACKING_PACKAGES[@]}" cmake make pkg-config)
-LINUX_TESTING=(qemu-user "${X_PACKAGES[@]}" googletest lintian desktop-file-utils appstream man-db
-    git)
+LINUX_TESTING=(qemu-user "${X_PACKAGES[@]}" lintian desktop-file-utils appstream man-db git)
 arm64_toolchain=cmake/aarch64-linux-gnu.cmake
 arm64_build_packages=(g++-aarch64-linux-gnu libglut-dev:arm64 libgl-dev:arm64 "${LINUX_PACKING[@]}")
 arm64_packages=("${arm64_build_packages[@]}" libgl1-mesa-dri:arm64 "${LINUX_TESTING[@]}")
