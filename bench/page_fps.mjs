@@ -13,7 +13,7 @@
 
 import { parseArgs } from "node:util";
 
-import { launch, serve } from "../scripts/lib/page.mjs";
+import { launch, serve } from "../tests/e2e/page.mjs";
 
 const { values: options, positionals } = parseArgs({
   options: { browser: { type: "string" }, presses: { type: "string", default: "0" },

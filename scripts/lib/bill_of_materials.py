@@ -25,7 +25,6 @@ import sys
 import uuid
 import zipfile
 
-import debian_python  # noqa: F401  (before Debian's modules)
 from debian.copyright import Copyright, NotMachineReadableError
 from debian.deb822 import PkgRelation
 from debian.debfile import DebFile

@@ -17,7 +17,6 @@ import os
 import platform
 import sys
 
-import debian_python  # noqa: F401  (before Debian's modules)
 import apt_pkg
 
 

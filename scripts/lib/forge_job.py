@@ -73,7 +73,7 @@ def docker_daemon():
 def make_image(image):
     """A local image for `debian:N` (or a codename), built from Debian's
     archive on the first use, as the machine's apt sources reach it
-    (debian_root, scripts/lib/packages.sh)."""
+    (debian_root, scripts/lib/debian-root.sh)."""
     name, _, tag = image.partition(":")
     if name != "debian":
         raise SystemExit(f"forge-job: only Debian's images can be made here, not {image}")
@@ -83,7 +83,7 @@ def make_image(image):
         return local
     say(f"making {image} ({suite}, minbase) from Debian's archive")
     with tempfile.TemporaryDirectory() as folder:
-        build = subprocess.Popen(["bash", "-c", '. scripts/lib/packages.sh && debian_root "$@"',
+        build = subprocess.Popen(["bash", "-c", '. scripts/lib/packages.sh && . scripts/lib/debian-root.sh && debian_root "$@"',
                                   "debian_root", suite, "-", folder, "--variant=minbase",
                                   "--format=tar"], stdout=subprocess.PIPE)
         subprocess.run([DOCKER, "import", "-", local], stdin=build.stdout, check=True,

@@ -2,8 +2,12 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
-# Sourced by the scripts in scripts/, which build and test as the user who
-# runs them and ask sudo only for what needs root.
+# The Debian packages every command takes, in one place: the lists below,
+# and the two functions that install them. Sourced by the scripts in
+# scripts/ and .ci/, which build and test as the user who runs them and ask
+# sudo only for what needs root. No other script, CMake file or workflow
+# names a package to install; the suite checks that every package the docs
+# tell people to install is in one of these lists.
 
 # Runs a command as root: through sudo unless the user is root already.
 as_root() {
@@ -35,53 +39,91 @@ need_packages() {
         "${missing[@]}" >/dev/null
 }
 
-# Makes a Debian root of SUITE at TARGET with mmdebstrap, from Debian's
-# archive as this machine reaches it: its apt sources, its own release's
-# name in them changed for SUITE's, and its one-line settings for reaching
-# the archive (proxies, a snapshot's dates), not the hooks of the tools it
-# has installed. Those files are written into FOLDER; further arguments go
-# to mmdebstrap, and this shell ends with it. Its root mode needs root, so it
-# alone runs through sudo, its mounts in a mount namespace of their own,
-# gone with its processes (nothing of them stays, even when it is killed).
-# Where no namespace may be made (in a container), the root goes without the
-# mounts of /proc, /sys and /dev.
-#   debian_root SUITE TARGET FOLDER [OPTION...]
-debian_root() {
-    local suite=$1 target=$2 folder=$3 here list sources=()
-    local namespace=(unshare --mount --propagation private)
-    shift 3
-    as_root unshare --mount true 2>/dev/null || { namespace=() && set -- --skip=chroot/mount "$@"; }
-    here=$(. /etc/os-release && echo "$VERSION_CODENAME")
-    grep -hE '^\s*Acquire::[^{]*;\s*$' /etc/apt/apt.conf.d/* >"$folder/apt.conf" || true
-    for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
-        [ -s "$list" ] || continue
-        sed "s/\b$here\b/$suite/g" "$list" >"$folder/${list##*/}"
-        sources+=("$folder/${list##*/}")
-    done
-    as_root env TMPDIR="${TMPDIR:-/tmp}" "${namespace[@]}" mmdebstrap --quiet \
-        --aptopt="$folder/apt.conf" "$@" "$suite" "$target" "${sources[@]}"
-    exit
-}
-
 # What building the program takes; CMake finds GLUT through pkg-config
 # first, and the tests find OSMesa only through it.
 BUILD_PACKAGES=(g++ cmake make pkg-config libglut-dev libgl-dev)
+# What ./scripts/run adds: Mesa's drivers to draw with.
+RUN_PACKAGES=(libgl1-mesa-dri)
 # What packing takes (cpack): dpkg-shlibdeps and file for a .deb's
 # dependencies, dpkg-deb (dpkg's, always there) for writing it again the same
 # in every build, patchelf for the name the program asks for freeglut by
 # (cmake/glut-soname.cmake).
 PACKING_PACKAGES=(dpkg dpkg-dev file patchelf)
-# What scripts/reprotest takes: reprotest with the tools of its variations
-# (faketime, disorderfs with FUSE, locales, sudo for another user) and
-# diffoscope to show a difference.
-REPROTEST_PACKAGES=(reprotest diffoscope-minimal faketime disorderfs fuse3 locales sudo)
 # What the real-window runs take: Mesa's drivers, a private X server, a
 # window manager, keys, captures and the X protocol from Python.
 X_PACKAGES=(libgl1-mesa-dri xvfb openbox wmctrl xdotool x11-utils x11-apps imagemagick python3
     python3-xlib)
+# What ./scripts/capture adds: the Windows icon is written by icoutils.
+CAPTURE_PACKAGES=(icoutils)
 # The Wayland desktops the real-window test also runs on: GNOME's compositor
 # and weston, with Xwayland and the session bus mutter wants.
 WAYLAND_PACKAGES=(mutter weston xwayland dbus-daemon)
+# What the release takes beyond building and packing each target: git for
+# the source archive of a checkout, apt's Python module, which resolves each
+# package's dependencies for the record, and Debian's Python modules for
+# the SBOM and the notices.
+RELEASE_PACKAGES=(git python3-apt python3-debian)
+# What scripts/reprotest takes: mmdebstrap for the Debian root it builds in,
+# reprotest with the tools of its variations (faketime, disorderfs with
+# FUSE, locales, sudo for another user) and diffoscope to show a difference.
+REPROTEST_PACKAGES=(mmdebstrap reprotest diffoscope-minimal faketime disorderfs fuse3 locales sudo)
+# What the suite's own checks take: GoogleTest, the benchmark library and
+# OSMesa for the native tests, clang for the fuzzer and clang-tidy, the
+# linters, and the tools that check a .deb and its metadata.
+CHECK_PACKAGES=(libgtest-dev libbenchmark-dev libosmesa6-dev googletest clang libclang-rt-dev
+    clang-format clang-tidy desktop-file-utils appstream man-db devscripts lintian reuse git
+    shellcheck yq jq)
+# What the replay (scripts/forge-job) takes: Docker, mmdebstrap to make the
+# job's image, and YAML to read the workflow.
+FORGE_PACKAGES=(docker.io mmdebstrap python3-yaml git)
+# What CI's jobs take to run a script as an ordinary user with sudo.
+CONTRIBUTOR_PACKAGES=(sudo)
+
+# Each build target's (scripts/lib/targets.sh): TARGET_build_packages, what
+# building and packing it takes (the release records their versions), and
+# TARGET_packages, that and what its tests take besides.
+native_build_packages=("${BUILD_PACKAGES[@]}" "${PACKING_PACKAGES[@]}")
+native_packages=("${native_build_packages[@]}" "${X_PACKAGES[@]}" "${WAYLAND_PACKAGES[@]}")
+# Windows: the cross compiler, dpkg-dev and patch to unpack freeglut's
+# source, Python for the notices and strip-nondeterminism for the zip; then
+# Wine to run what it builds. Wine loads the X and GL libraries at run time;
+# they are only recommended by its packages, so they are named here. The
+# tests read the exe's resources with pefile and the icon with icoutils.
+windows_build_packages=(g++-mingw-w64-x86-64-posix dpkg-dev patch moreutils cmake make python3
+    python3-debian strip-nondeterminism)
+windows_packages=("${windows_build_packages[@]}" wine64 wine
+    libgl1-mesa-dri libglx-mesa0 libx11-6 libxext6 libxrandr2 libxi6 libxcursor1
+    libxrender1 libxinerama1 libxcomposite1 libfreetype6 libfontconfig1
+    python3-pefile icoutils)
+# The other Debian architectures: Debian's cross compiler and that
+# architecture's libraries, which multiarch installs beside the native ones;
+# their tests run under user-mode qemu with that architecture's Mesa.
+linux_packing=("${PACKING_PACKAGES[@]}" cmake make pkg-config)
+linux_testing=(qemu-user "${X_PACKAGES[@]}" lintian desktop-file-utils appstream man-db git)
+arm64_build_packages=(g++-aarch64-linux-gnu libglut-dev:arm64 libgl-dev:arm64 "${linux_packing[@]}")
+arm64_packages=("${arm64_build_packages[@]}" libgl1-mesa-dri:arm64 "${linux_testing[@]}")
+armhf_build_packages=(g++-arm-linux-gnueabihf libglut-dev:armhf libgl-dev:armhf "${linux_packing[@]}")
+armhf_packages=("${armhf_build_packages[@]}" libgl1-mesa-dri:armhf "${linux_testing[@]}")
+riscv64_build_packages=(g++-riscv64-linux-gnu libglut-dev:riscv64 libgl-dev:riscv64
+    "${linux_packing[@]}")
+riscv64_packages=("${riscv64_build_packages[@]}" libgl1-mesa-dri:riscv64 "${linux_testing[@]}")
+# The page: Debian's emscripten, then the browsers it is tested in.
+web_build_packages=(emscripten cmake make python3 python3-debian strip-nondeterminism)
+web_packages=("${web_build_packages[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth)
+# Every target's tests build GoogleTest from Debian's sources of it.
+CROSS_TEST_PACKAGES=("${BUILD_PACKAGES[@]}" "${X_PACKAGES[@]}" googletest)
+
+# The packages of each TARGET named, one a line: KIND "all" for all it
+# takes, its tests' too; "build" for what building and packing it takes.
+#   target_packages all|build TARGET...
+target_packages() {
+    local lists=packages target
+    [ "$1" = all ] || lists="$1_packages"
+    for target in "${@:2}"; do
+        local -n list="${target}_$lists"
+        printf '%s\n' "${list[@]}"
+    done
+}
 
 # Node.js 20.18 or later with npm, for the linters, the SBOM's validator and
 # the page's tests: Debian's (13 has 20.19) where the machine has none.

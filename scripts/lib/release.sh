@@ -4,7 +4,7 @@
 # The release: every download of the version in CMakeLists.txt, built once
 # with the scripts that build each target, into one folder with an SBOM and
 # checksums. Sourced by scripts/release and scripts/test, after
-# scripts/lib/cross.sh.
+# scripts/lib/targets.sh.
 
 # The version in CMakeLists.txt.
 project_version() {
@@ -59,7 +59,7 @@ RELEASE_PACKAGES=(python3-apt)
 
 # Builds every download into DIST, which it replaces whole, and prints DIST:
 # the source archive, the .debs for amd64 and the other Debian architectures
-# (scripts/lib/linux.sh), the Windows and the web
+# (scripts/lib/targets.sh), the Windows and the web
 # zips, the SBOM of all of them, the record of the Debian packages each was
 # built with (scripts/lib/build_record.py) and their SHA256SUMS. Every date
 # in them is SOURCE_DATE_EPOCH, the source's unless already set.
@@ -68,6 +68,8 @@ make_dist() {
     version=$(project_version)
     SOURCE_DATE_EPOCH=$(source_date_epoch)
     export SOURCE_DATE_EPOCH
+    [[ " ${LINUX_TARGETS[*]} " == *" riscv64 "* ]] ||
+        echo "riscv64 left out: its libraries need Debian 13's archive, and this is Debian 12" >&2
     mkdir -p build
     staging=$(mktemp -d "$PWD/build/dist.XXXXXX")
     chmod 755 "$staging"
@@ -79,9 +81,9 @@ make_dist() {
         seeds="${target}_build_packages[@]"
         record+=(--download "${package##*/}" "${!seeds}")
     done
-    python3 scripts/lib/build_record.py "$staging/tavrindole-$version-build-environment.txt" \
+    /usr/bin/python3 scripts/lib/build_record.py "$staging/tavrindole-$version-build-environment.txt" \
         --version "$version" --freeglut "$PWD/$FREEGLUT_PREFIX" "${record[@]}"
-    python3 scripts/lib/bill_of_materials.py sbom "$staging" --version "$version" \
+    /usr/bin/python3 scripts/lib/bill_of_materials.py sbom "$staging" --version "$version" \
         --freeglut "$PWD/$FREEGLUT_PREFIX" --output "$staging/tavrindole-$version.cdx.json"
     (cd "$staging" && export LC_ALL=C && sha256sum -- * >SHA256SUMS)
     rm -rf "$dist"

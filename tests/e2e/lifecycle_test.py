@@ -11,8 +11,7 @@ import sys
 import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "lib"))
-from xharness import XSession  # noqa: E402
+from xharness import XSession
 
 PROGRAM = None
 

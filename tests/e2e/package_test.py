@@ -1,15 +1,15 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
-"""The Debian package: what it carries, Debian's checker on it, and that two
-builds of one commit give the same bytes.
+"""The Debian package: what it carries, Debian's checker on it, and its
+program run from it.
 
 Usage: package_test.py [--launcher COMMAND] [--deb PACKAGE] BUILD_DIR
 
 The package is BUILD_DIR's, packed by cpack, or with --deb the one a person
-downloads, which a build from a clone elsewhere must then match. A
-cross-built package (arm64, say) is built again with the same toolchain
-file, and its program runs through the launcher (qemu-aarch64). Its
-dependencies must be in the archive for its architecture.
+downloads. A cross-built package's program (arm64, say) runs through the
+launcher (qemu-aarch64). Its dependencies must be in the archive for its
+architecture. That every build gives the same bytes is reprotest's to show
+(scripts/reprotest).
 """
 
 import argparse
@@ -20,11 +20,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "lib"))
-from xharness import XSession  # noqa: E402
+from xharness import XSession
 
 BUILD = None
 DEB = None
@@ -51,32 +49,11 @@ def make_package(build, into):
     return os.path.join(into, debs[0])
 
 
-def toolchain_option(source):
-    """The build's toolchain file, if any, as the clone in source has it."""
-    with open(os.path.join(BUILD, "CMakeCache.txt")) as f:
-        named = re.search(r"^CMAKE_TOOLCHAIN_FILE:\w+=(.+)$", f.read(), re.M)
-    if not named:
-        return []
-    return ["-DCMAKE_TOOLCHAIN_FILE=" + os.path.join(source, "cmake",
-                                                     os.path.basename(named.group(1)))]
-
-
 def elf_architecture(path):
     """Debian's name for the architecture an ELF program is built for."""
     with open(path, "rb") as f:
         machine = int.from_bytes(f.read(20)[18:20], "little")
     return {0x3E: "amd64", 0xB7: "arm64", 0x28: "armhf", 0xF3: "riscv64"}[machine]
-
-
-def package_from_clone(scratch):
-    """The last commit cloned into a folder of its own, built and packed."""
-    source, build = os.path.join(scratch, "source"), os.path.join(scratch, "build")
-    subprocess.run(["git", "clone", "-q", "--no-hardlinks", SOURCE, source], check=True)
-    for command in (["cmake", "-S", source, "-B", build, "-DCMAKE_BUILD_TYPE=Release",
-                     "-DTAVRINDOLE_TESTS=OFF", *toolchain_option(source)],
-                    ["cmake", "--build", build, "-j", str(os.cpu_count() or 1)]):
-        subprocess.run(command, check=True, capture_output=True)
-    return make_package(build, scratch)
 
 
 class Package(unittest.TestCase):
@@ -138,23 +115,6 @@ class Package(unittest.TestCase):
         self.assertIn("Files: *\nCopyright: 2026 the Tavrindole developers\nLicense: MIT\n",
                       copyright_file)
         self.assertIn("\nLicense: MIT\n Permission is hereby granted", copyright_file)
-
-    def test_two_builds_of_a_commit_are_the_same(self):
-        if subprocess.run(["git", "-C", SOURCE, "rev-parse", "HEAD"],
-                          capture_output=True).returncode != 0:
-            self.skipTest("not a git checkout: no commit to build twice")
-        # The download, if it is of the last commit (no uncommitted change),
-        # else a second clone: different folders, different times.
-        clean = not subprocess.run(["git", "-C", SOURCE, "status", "--porcelain"],
-                                   capture_output=True, check=True).stdout
-        debs = [DEB] if DEB and clean else []
-        while len(debs) < 2:
-            time.sleep(1.1)
-            scratch = os.path.join(self.scratch, f"clone-{len(debs)}")
-            os.mkdir(scratch)
-            debs.append(package_from_clone(scratch))
-        with open(debs[0], "rb") as a, open(debs[1], "rb") as b:
-            self.assertTrue(a.read() == b.read(), "the two packages differ")
 
     def test_desktop_files_validate(self):
         subprocess.run(["desktop-file-validate", os.path.join(self.root, EXPECTED[1])],

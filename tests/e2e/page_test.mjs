@@ -30,7 +30,7 @@ import { parseArgs } from "node:util";
 
 import { KnownDevices } from "puppeteer-core";
 
-import { STRICT_CSP, launch, serve } from "../../scripts/lib/page.mjs";
+import { STRICT_CSP, launch, serve } from "./page.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options, positionals } = parseArgs({

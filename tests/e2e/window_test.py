@@ -34,8 +34,7 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "scripts", "lib"))
-from xharness import REFERENCE_KEYS, XSession  # noqa: E402
+from xharness import REFERENCE_KEYS, XSession
 
 PROGRAM = None
 OPTIONS = None

@@ -9,7 +9,6 @@ server (xdotool, which uses XTest), asks the server about the window
 (python3-xlib) and captures it (xwd, ImageMagick).
 """
 
-import debian_python  # noqa: F401  (before Debian's modules)
 import contextlib
 import json
 import os
@@ -24,8 +23,7 @@ from Xlib import X, display as xdisplay, error as xerror, protocol
 
 # The keys after which every build's picture must match the native build's
 # outline (the window tests) and the still picture is taken (capture.py).
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "e2e",
-                       "reference_keys.json")) as f:
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference_keys.json")) as f:
     REFERENCE_KEYS = [key for key, presses in json.load(f)["runs"] for _ in range(presses)]
 TOOLS = ("wmctrl", "xdotool", "xwd", "xdpyinfo", "convert", "compare")
 DESKTOP_TOOLS = {"openbox": ("Xvfb", "openbox"),

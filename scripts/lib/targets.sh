@@ -1,39 +1,36 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# The cross targets. Each is two things: a toolchain file in cmake/ that
+# The build targets: the machine's own (native), Windows, the other Debian
+# architectures (arm64: a Raspberry Pi 4 or 5 on a 64-bit system; armhf: a
+# Pi 2 or later on 32-bit Raspberry Pi OS, an ARMv7 board; riscv64: RISC-V
+# boards) and the page (web). Each is its toolchain file in cmake/, which
 # also names the emulator its programs run under in the tests (wine, qemu,
-# node); and in scripts/lib/ (windows.sh, linux.sh for the other Debian
-# architectures, web.sh) the Debian packages it takes, TARGET_packages (of
-# them, what building and packing it takes, TARGET_build_packages), its
-# toolchain file, TARGET_toolchain, and, where it needs more than Debian's
+# node), TARGET_toolchain here; its download, TARGET_download; its Debian
+# packages in scripts/lib/packages.sh; where it needs more than Debian's
 # packages, a function TARGET_options that gets it and prints the cmake
-# options that find it. pack_cross builds and packs one into build/TARGET,
-# ./scripts/test-target tests its download. Sourced by the scripts.
+# options that find it (Windows' freeglut, scripts/lib/windows-freeglut.sh);
+# and its tests, tests/CMakeLists.txt's cross-built part. pack_cross builds
+# and packs one into build/TARGET, ./scripts/test-target tests its download.
+# Sourced by the scripts, after scripts/lib/packages.sh.
 # Their functions also run inside $(...), where bash would go on past a
 # failure: there too the first failure stops them.
 shopt -s inherit_errexit
-. scripts/lib/windows.sh
-. scripts/lib/linux.sh
-. scripts/lib/web.sh
+. scripts/lib/windows-freeglut.sh
+# shellcheck disable=SC2034  # read by the scripts that source this
+LINUX_TARGETS=(arm64 armhf riscv64)
+# Debian 12 has no riscv64 archive: riscv64 is a release architecture from 13 on.
+[ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ] || LINUX_TARGETS=(arm64 armhf)
 # shellcheck disable=SC2034  # read by the scripts that source this
 CROSS_TARGETS=(windows "${LINUX_TARGETS[@]}" web)
-# The machine's own build, packed the same way for the release.
-# shellcheck disable=SC2034  # read by name, as TARGET_toolchain
-native_toolchain=""
-# shellcheck disable=SC2034  # read by name, as TARGET_build_packages
-native_build_packages=("${BUILD_PACKAGES[@]}" "${PACKING_PACKAGES[@]}")
-
-# The packages of each TARGET named, one a line: KIND "all" for all it
-# takes, its tests' too; "build" for what building and packing it takes.
-#   target_packages all|build TARGET...
-target_packages() {
-    local lists=packages target
-    [ "$1" = all ] || lists="$1_packages"
-    for target in "${@:2}"; do
-        local -n list="${target}_$lists"
-        printf '%s\n' "${list[@]}"
-    done
+# shellcheck disable=SC2034  # read by name, as TARGET_toolchain and TARGET_download
+{
+    native_toolchain="" native_download=$(dpkg --print-architecture).deb
+    windows_toolchain=cmake/mingw-w64-x86_64.cmake windows_download=win64.zip
+    arm64_toolchain=cmake/aarch64-linux-gnu.cmake arm64_download=arm64.deb
+    armhf_toolchain=cmake/arm-linux-gnueabihf.cmake armhf_download=armhf.deb
+    riscv64_toolchain=cmake/riscv64-linux-gnu.cmake riscv64_download=riscv64.deb
+    web_toolchain=cmake/emscripten.cmake web_download=web.zip
 }
 
 # Configures build/TARGET with the target's toolchain file; further

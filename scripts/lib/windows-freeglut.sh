@@ -2,25 +2,8 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # the lists are read by the scripts that source this
-# The Windows build, cross-compiled on Debian: freeglut from Debian's source
-# package built static once, then the program with the same toolchain file.
-# Sourced by scripts/lib/cross.sh.
-
-# What building and packing it takes (the release records their versions):
-# the cross compiler, dpkg-dev and patch to unpack freeglut's source, Python for the
-# notices and strip-nondeterminism for the zip.
-windows_build_packages=(g++-mingw-w64-x86-64-posix dpkg-dev patch cmake make python3
-    python3-debian strip-nondeterminism)
-# Then Wine to run what it builds, and the X tools the real-window tests use.
-# Wine loads the X and GL libraries at run time; they are only recommended by
-# its packages, so they are named here. The tests read the exe's resources
-# with pefile and the icon with icoutils.
-windows_packages=("${windows_build_packages[@]}" wine64 wine
-    libgl1-mesa-dri libglx-mesa0 libx11-6 libxext6 libxrandr2 libxi6 libxcursor1
-    libxrender1 libxinerama1 libxcomposite1 libfreetype6 libfontconfig1
-    python3-pefile icoutils)
-
-windows_toolchain=cmake/mingw-w64-x86_64.cmake
+# Windows' freeglut: Debian's source package built static once, with the
+# toolchain file the program is built with. Sourced by scripts/lib/targets.sh.
 FREEGLUT_PREFIX=build/windows-deps/freeglut
 # The freeglut the exe carries: Debian's source package of this version,
 # from the release whose archive serves it, whatever release builds the exe
@@ -28,12 +11,6 @@ FREEGLUT_PREFIX=build/windows-deps/freeglut
 # the SHA-256 of its .dsc, which holds the checksums of the rest.
 FREEGLUT_SOURCE=(freeglut 3.4.0-1 bookworm
     74bbbf431dd96a8984603a6d9b1cac8ccfdfe9e2f57fee46924579f3e1a3ca78)
-
-# Runs a command with its output kept back, shown only if it fails.
-quietly() {
-    local output status
-    output=$("$@" 2>&1) || { status=$?; echo "$output" >&2; return "$status"; }
-}
 
 # Downloads freeglut's Debian source package (FREEGLUT_SOURCE) into $1
 # through a source list of its own, leaving the machine's apt configuration
@@ -57,13 +34,13 @@ fetch_freeglut_source() {
     (cd "$into" && "${apt[@]}" source --download-only "$package=$version" >/dev/null)
     rm -rf "$tmp"
     echo "${FREEGLUT_SOURCE[3]}  $into/${package}_$version.dsc" | sha256sum --quiet -c || return
-    (cd "$into" && quietly dpkg-source --skip-patches -x freeglut_*.dsc freeglut)
+    (cd "$into" && chronic dpkg-source --skip-patches -x freeglut_*.dsc freeglut)
     # Debian's patches, in the order of their series, as dpkg-source applies
     # them; applied by patch, since dpkg-source then dates a file "now",
     # which fails under Debian 12's libfaketime (reprotest's time variation).
     local patch
     while read -r patch; do
-        quietly patch -d "$into/freeglut" -p1 -i "debian/patches/$patch"
+        chronic patch -d "$into/freeglut" -p1 -i "debian/patches/$patch"
     done <<<"$(sed -e 's/#.*//' -e '/^[[:space:]]*$/d' "$into/freeglut/debian/patches/series")"
 }
 
@@ -76,13 +53,13 @@ build_freeglut() {
     local work=build/windows-deps/work
     rm -rf "$work"
     fetch_freeglut_source "$work"
-    quietly cmake -S "$work/freeglut" -B "$work/build" \
+    chronic cmake -S "$work/freeglut" -B "$work/build" \
         -DCMAKE_TOOLCHAIN_FILE="$PWD/$windows_toolchain" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$PWD/$FREEGLUT_PREFIX" \
         -DFREEGLUT_BUILD_STATIC_LIBS=ON -DFREEGLUT_BUILD_SHARED_LIBS=OFF \
         -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_PRINT_WARNINGS=OFF -DFREEGLUT_REPLACE_GLUT=ON
-    quietly cmake --build "$work/build" -j"$(nproc)"
-    quietly cmake --install "$work/build"
+    chronic cmake --build "$work/build" -j"$(nproc)"
+    chronic cmake --install "$work/build"
     cp "$work/freeglut/debian/copyright" "$FREEGLUT_PREFIX/copyright"
     dpkg-parsechangelog -l "$work/freeglut/debian/changelog" -S Version >"$FREEGLUT_PREFIX/VERSION"
     rm -rf "$work"

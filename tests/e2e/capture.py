@@ -12,8 +12,7 @@ import subprocess
 import sys
 import time
 
-sys.path.insert(0, os.path.dirname(__file__))
-from xharness import REFERENCE_KEYS, XSession  # noqa: E402
+from xharness import REFERENCE_KEYS, XSession
 
 WINDOWS_ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
