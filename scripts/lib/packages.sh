@@ -53,7 +53,8 @@ PACKING_PACKAGES=(dpkg dpkg-dev file patchelf)
 # window manager, keys, captures and the X protocol from Python.
 X_PACKAGES=(libgl1-mesa-dri xvfb openbox wmctrl xdotool x11-utils x11-apps imagemagick python3
     python3-xlib)
-# What ./scripts/capture adds: the Windows icon is written by icoutils.
+# What ./scripts/run adds without a display: the pictures' Windows icon is
+# written by icoutils.
 CAPTURE_PACKAGES=(icoutils)
 # The Wayland desktops the real-window test also runs on: GNOME's compositor
 # and weston, with Xwayland and the session bus mutter wants.

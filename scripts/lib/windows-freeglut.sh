@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
-# shellcheck disable=SC2034  # the lists are read by the scripts that source this
+# shellcheck disable=SC2034  # read by the scripts that source this
+# shellcheck disable=SC2154  # windows_toolchain is targets.sh's
 # Windows' freeglut: Debian's source package built static once, with the
 # toolchain file the program is built with. Sourced by scripts/lib/targets.sh.
 FREEGLUT_PREFIX=build/windows-deps/freeglut

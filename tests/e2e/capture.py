@@ -2,9 +2,11 @@
 # SPDX-License-Identifier: MIT
 """Runs the real program in a private X server and writes a still picture
 (PNG) after the window tests' reference keys, which is the same on every
-machine, then a short animation (GIF) of it spinning.
+machine, then a short animation (GIF) of it spinning: the README's
+pictures; and in OUTPUT_DIR/icons the icons made from it (Linux's, the
+page's and Windows' .ico).
 
-Usage: capture.py PROGRAM OUTPUT_DIR [ICON_DIR]
+Usage: capture.py PROGRAM OUTPUT_DIR
 """
 
 import os
@@ -17,7 +19,7 @@ from xharness import REFERENCE_KEYS, XSession
 WINDOWS_ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 
-def capture(program, out_dir, icon_dir=None):
+def capture(program, out_dir):
     os.makedirs(out_dir, exist_ok=True)
     still = os.path.join(out_dir, "screenshot.png")
     animation = os.path.join(out_dir, "spin.gif")
@@ -35,9 +37,8 @@ def capture(program, out_dir, icon_dir=None):
         delay = max(2, round(200 / len(frames)))  # hundredths of a second a frame
         subprocess.run(["convert", "-delay", str(delay), "-loop", "0", *frames,
                         "-resize", "640x360", "-layers", "Optimize", animation], check=True)
-    if icon_dir:
-        icons(program, icon_dir)
-    return still, animation
+    icons(program, os.path.join(out_dir, "icons"))
+    return still, animation, os.path.join(out_dir, "icons")
 
 
 def icons(program, icon_dir):
@@ -66,8 +67,7 @@ def windows_icon(icon_dir, scratch):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit("usage: capture.py PROGRAM OUTPUT_DIR [ICON_DIR]")
-    for path in capture(os.path.abspath(sys.argv[1]), sys.argv[2],
-                        sys.argv[3] if len(sys.argv) > 3 else None):
+    if len(sys.argv) != 3:
+        sys.exit("usage: capture.py PROGRAM OUTPUT_DIR")
+    for path in capture(os.path.abspath(sys.argv[1]), sys.argv[2]):
         print(os.path.abspath(path))
