@@ -10,10 +10,15 @@
 # -DTAVRINDOLE_CHECKS=ON, as ./scripts/test configures it.
 set(TAVRINDOLE_CROSS_TESTS "" CACHE STRING "The cross targets whose tests the suite runs")
 
+# COST: about the seconds it takes in CI, so that CTest starts the longest
+# first and the two at a time end together.
 function(suite_check name)
-  cmake_parse_arguments(check "" "" "NEEDS;SETS;COMMAND" ${ARGN})
+  cmake_parse_arguments(check "" "COST" "NEEDS;SETS;COMMAND" ${ARGN})
+  if(NOT check_COST)
+    set(check_COST 0)
+  endif()
   add_test(NAME check_${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/check ${check_COMMAND})
-  set_tests_properties(check_${name} PROPERTIES LABELS check TIMEOUT 1800
+  set_tests_properties(check_${name} PROPERTIES LABELS check TIMEOUT 1800 COST ${check_COST}
                        FIXTURES_REQUIRED "machine;${check_NEEDS}" FIXTURES_SETUP "${check_SETS}")
 endfunction()
 
@@ -21,16 +26,20 @@ endfunction()
 get_property(program_tests DIRECTORY PROPERTY TESTS)
 set_property(TEST ${program_tests} APPEND PROPERTY FIXTURES_REQUIRED machine)
 set_property(TEST package APPEND PROPERTY FIXTURES_REQUIRED dist)
+set_property(TEST soak PROPERTY COST 160)
 
-foreach(name format budgets licences workflows links docs_packages tidy bench asan fuzz)
+foreach(name format budgets licences workflows links docs_packages tidy bench)
   suite_check(${name} COMMAND ${name})
 endforeach()
-suite_check(dist SETS dist COMMAND dist)
-foreach(name sbom record hardening reprotest page_size installed)
+suite_check(asan COST 50 COMMAND asan)
+suite_check(fuzz COST 70 COMMAND fuzz)
+suite_check(dist SETS dist COST 999 COMMAND dist)
+foreach(name sbom record hardening page_size installed)
   suite_check(${name} NEEDS dist COMMAND ${name})
 endforeach()
+suite_check(reprotest NEEDS dist COST 110 COMMAND reprotest)
 foreach(target ${TAVRINDOLE_CROSS_TESTS})
-  suite_check(target_${target} NEEDS dist COMMAND target ${target})
+  suite_check(target_${target} NEEDS dist COST 260 COMMAND target ${target})
 endforeach()
 
 add_test(NAME check_machine_before COMMAND ${PROJECT_SOURCE_DIR}/scripts/check machine_before)

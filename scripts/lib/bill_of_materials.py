@@ -14,14 +14,16 @@ Where versions, texts and licences come from: docs/release.md.
 """
 
 import argparse
-import datetime
+import collections
 import hashlib
 import json
 import os
+import pathlib
 import re
 import shutil
 import subprocess
 import sys
+import time
 import uuid
 import zipfile
 
@@ -29,14 +31,11 @@ from debian.copyright import Copyright, NotMachineReadableError
 from debian.deb822 import PkgRelation
 from debian.debfile import DebFile
 
-EMSCRIPTEN = "/usr/share/emscripten"
-MINGW_COPYRIGHT = "/usr/share/doc/mingw-w64-x86-64-dev/copyright"
+MUSL = "/usr/share/emscripten/system/lib/libc/musl"
 NOTICES = "THIRD-PARTY-NOTICES.txt"
 # What a zip is for: without these it shows nothing.
 PROGRAM = {"win64": ["tavrindole.exe"], "web": ["index.html", "page.js", "tavrindole.js",
                                                  "tavrindole.wasm"]}
-GCC_EXCEPTION = ("The GCC Runtime Library Exception lets a program compiled with GCC carry "
-                 "these parts under terms of its own choice: they ask for no notice.")
 
 
 # Debian's names of the licences met in the copyright files, in SPDX's terms.
@@ -48,6 +47,10 @@ SPDX = {"Expat": "MIT", "MIT": "MIT", "MIT/X11": "X11", "NCSA~Mozilla": "NCSA",
 STATED = {"libc6": "LGPL-2.1-or-later", "libgcc-s1": "GPL-3.0-or-later WITH GCC-exception-3.1",
           "libstdc++6": "GPL-3.0-or-later WITH GCC-exception-3.1",
           "g++-mingw-w64-x86-64-posix": "GPL-3.0-or-later WITH GCC-exception-3.1"}
+
+# A part of a download, or a library it needs: its licence is an SPDX
+# expression, its notice the text it asks to be carried (None if none).
+Part = collections.namedtuple("Part", "name version licence purl notice", defaults=[None])
 
 
 def licence(package, path="*", copyright_file=None):
@@ -64,29 +67,34 @@ def licence(package, path="*", copyright_file=None):
     debian = found.license.synopsis if found and found.license else ""
     words = re.split(r" (or|and) ", debian)  # names, and the words between them
     spdx = [SPDX.get(w) if i % 2 == 0 else w.upper() for i, w in enumerate(words)]
-    if not debian or None in spdx:
+    if None in spdx:  # so too without a synopsis: "" has no SPDX name
         sys.exit(f"bill_of_materials.py: no licence of {package} ({path}) in {copyright_file}"
                  + (f": Debian's {debian!r} has no SPDX name here" if debian else ""))
     return " ".join(spdx)
 
 
-def debian_version(package):
-    return subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], check=True,
+def dpkg_query(field, package, check=True):
+    """A field of dpkg's record of a package, such as its Version."""
+    return subprocess.run(["dpkg-query", "-W", "-f=${" + field + "}", package], check=check,
                           capture_output=True, text=True).stdout
 
 
+def packaged(name, package, path="*", notice=None):
+    """A part as Debian packages it, at the version installed here."""
+    return Part(name, dpkg_query("Version", package), licence(package, path),
+                f"pkg:deb/debian/{package}", notice)
+
+
 def read(path):
-    with open(path, encoding="utf-8") as f:
-        return f.read()
+    return pathlib.Path(path).read_text(encoding="utf-8")
 
 
-def copyright_paragraphs(path, files, licences):
-    """From a Debian copyright file, the paragraph of `files` and the
-    stand-alone texts of the licences it names."""
-    paragraphs = read(path).split("\n\n")
-    kept = [p for p in paragraphs if p.startswith(f"Files:\n {files}\n")
-            or p.startswith(f"Files: {files}\n")]
-    kept += [p for p in paragraphs if p.split("\n")[0] in (f"License: {n}" for n in licences)]
+def copyright_paragraphs(package, licences):
+    """From a package's Debian copyright file, the paragraph of all files
+    and the stand-alone texts of the licences it names."""
+    paragraphs = read(f"/usr/share/doc/{package}/copyright").split("\n\n")
+    kept = [p for p in paragraphs if p.startswith(("Files:\n *\n", "Files: *\n"))]
+    kept += [p for p in paragraphs if p.split("\n")[0] in [f"License: {n}" for n in licences]]
     return "\n\n".join(kept)
 
 
@@ -96,38 +104,24 @@ def kind_of(download):
 
 
 def static_parts(kind, freeglut):
-    """The parts linked into the exe or the page, each a dict: name,
-    version, licence (an SPDX expression), purl, notice (text or None)."""
+    """The parts linked into the exe or the page."""
     if kind == "win64":
         return [
-            {"name": "freeglut", "version": read(os.path.join(freeglut, "VERSION")).strip(),
-             "licence": licence("freeglut", copyright_file=os.path.join(freeglut, "copyright")),
-             "purl": "pkg:deb/debian/freeglut?arch=source",
-             "notice": read(os.path.join(freeglut, "copyright"))},
-            {"name": "MinGW-w64 runtime (C runtime, winpthreads)",
-             "version": debian_version("mingw-w64-x86-64-dev"),
-             "licence": licence("mingw-w64-x86-64-dev"), "purl": "pkg:deb/debian/mingw-w64-x86-64-dev",
-             "notice": read(MINGW_COPYRIGHT)},
-            {"name": "GCC runtime for MinGW-w64 (libstdc++, libgcc)",
-             "version": debian_version("g++-mingw-w64-x86-64-posix"),
-             "licence": licence("g++-mingw-w64-x86-64-posix"),
-             "purl": "pkg:deb/debian/g++-mingw-w64-x86-64-posix", "notice": None},
+            Part("freeglut", read(os.path.join(freeglut, "VERSION")).strip(),
+                 licence("freeglut", copyright_file=os.path.join(freeglut, "copyright")),
+                 "pkg:deb/debian/freeglut?arch=source", read(os.path.join(freeglut, "copyright"))),
+            packaged("MinGW-w64 runtime (C runtime, winpthreads)", "mingw-w64-x86-64-dev",
+                     notice=read("/usr/share/doc/mingw-w64-x86-64-dev/copyright")),
+            packaged("GCC runtime for MinGW-w64 (libstdc++, libgcc)", "g++-mingw-w64-x86-64-posix"),
         ]
-    version = debian_version("emscripten")
     return [
-        {"name": "emscripten runtime (tavrindole.js and its system libraries)", "version": version,
-         "licence": licence("emscripten"), "purl": "pkg:deb/debian/emscripten",
-         "notice": copyright_paragraphs("/usr/share/doc/emscripten/copyright", "*",
-                                        ["Expat", "NCSA~Mozilla"])},
-        {"name": "musl libc, as emscripten ships it",
-         "version": read(f"{EMSCRIPTEN}/system/lib/libc/musl/VERSION").strip(),
-         "licence": licence("emscripten", "system/lib/libc/musl/COPYRIGHT"),
-         "purl": "pkg:generic/musl",
-         "notice": read(f"{EMSCRIPTEN}/system/lib/libc/musl/COPYRIGHT")},
-        {"name": "LLVM libc++, libc++abi and compiler-rt, as emscripten ships them",
-         "version": version, "licence": licence("emscripten", "system/lib/libcxx/LICENSE.TXT"),
-         "purl": "pkg:deb/debian/emscripten",
-         "notice": None},
+        packaged("emscripten runtime (tavrindole.js and its system libraries)", "emscripten",
+                 notice=copyright_paragraphs("emscripten", ["Expat", "NCSA~Mozilla"])),
+        Part("musl libc, as emscripten ships it", read(f"{MUSL}/VERSION").strip(),
+             licence("emscripten", "system/lib/libc/musl/COPYRIGHT"), "pkg:generic/musl",
+             read(f"{MUSL}/COPYRIGHT")),
+        packaged("LLVM libc++, libc++abi and compiler-rt, as emscripten ships them", "emscripten",
+                 "system/lib/libcxx/LICENSE.TXT"),
     ]
 
 
@@ -135,13 +129,14 @@ def notices(kind, freeglut):
     """THIRD-PARTY-NOTICES.txt of a zip: every part, and its full notice."""
     out = [f"Tavrindole's own licence is in LICENSE. This download also carries the "
            f"following, built into {'tavrindole.exe' if kind == 'win64' else 'the page'}.\n"]
+    rule = "=" * 76
     for part in static_parts(kind, freeglut):
-        rule = "=" * 76
-        out.append(f"{rule}\n{part['name']} {part['version']}\nLicence: {part['licence']}\n{rule}\n")
-        if part["notice"]:
-            out.append(part["notice"].rstrip() + "\n")
-        elif "GCC-exception" in part["licence"]:
-            out.append(GCC_EXCEPTION + "\n")
+        out.append(f"{rule}\n{part.name} {part.version}\nLicence: {part.licence}\n{rule}\n")
+        if part.notice:
+            out.append(part.notice.rstrip() + "\n")
+        elif "GCC-exception" in part.licence:
+            out.append("The GCC Runtime Library Exception lets a program compiled with GCC carry "
+                       "these parts under terms of its own choice: they ask for no notice.\n")
         else:
             out.append("The LLVM exception lets its object form go without a notice.\n")
     return "\n".join(out)
@@ -151,76 +146,59 @@ def shared_parts(deb):
     """The shared libraries a .deb depends on, at the versions built
     against: of alternatives ("a | b"), the one installed here."""
     control = DebFile(deb).debcontrol()
-    arch, parts = control["Architecture"], []
+    arch = control["Architecture"]
     for alternatives in PkgRelation.parse_relations(control["Depends"]):
         names = [a["name"] for a in alternatives]
-        package = next((n for n in names if installed(f"{n}:{arch}")), None)
+        package = next((n for n in names if dpkg_query("db:Status-Status", f"{n}:{arch}",
+                                                       check=False) == "installed"), None)
         if not package:
             sys.exit(f"bill_of_materials.py: none of {' | '.join(names)} is installed for {arch}")
-        parts.append({"name": package, "version": debian_version(f"{package}:{arch}"),
-                      "licence": licence(package), "notice": None,
-                      "purl": f"pkg:deb/debian/{package}?arch={arch}"})
-    return parts
-
-
-def installed(package):
-    return subprocess.run(["dpkg-query", "-W", "-f=${db:Status-Status}", package],
-                          capture_output=True, text=True).stdout == "installed"
+        yield Part(package, dpkg_query("Version", f"{package}:{arch}"), licence(package),
+                   f"pkg:deb/debian/{package}?arch={arch}")
 
 
 def component(part, ref):
     """A part as a CycloneDX component: a library the download needs."""
-    found = {"type": "library", "bom-ref": ref, "name": part["name"], "version": part["version"],
-             "scope": "required"}
-    found["licenses"] = [{"expression": part["licence"]}]
-    base, _, qualifiers = part["purl"].partition("?")
-    found["purl"] = f"{base}@{part['version']}" + (f"?{qualifiers}" if qualifiers else "")
-    return found
+    base, mark, qualifiers = part.purl.partition("?")
+    return {"type": "library", "bom-ref": ref, "name": part.name, "version": part.version,
+            "scope": "required", "licenses": [{"expression": part.licence}],
+            "purl": f"{base}@{part.version}{mark}{qualifiers}"}
 
 
 def artifact(path, version, freeglut):
-    """A download as a CycloneDX component, with what is built into it or
-    what it needs; and the references of those."""
+    """A download as a CycloneDX component, with what is built into it or what it needs."""
     name = os.path.basename(path)
-    with open(path, "rb") as f:
-        digest = hashlib.file_digest(f, "sha256").hexdigest()
-    found = {"type": "file", "bom-ref": name, "name": name, "version": version,
-             "hashes": [{"alg": "SHA-256", "content": digest}],
+    digest = hashlib.sha256(pathlib.Path(path).read_bytes()).hexdigest()
+    found = {"type": "file" if name.endswith(".tar.gz") else "application", "bom-ref": name,
+             "name": name, "version": version, "hashes": [{"alg": "SHA-256", "content": digest}],
              "licenses": [{"license": {"id": "MIT"}}]}
     if name.endswith(".tar.gz"):
-        return found, []
-    if name.endswith(".deb"):
-        parts = shared_parts(path)
-    else:
-        parts = static_parts(kind_of(name), freeglut)
-    found["type"] = "application"
-    found["components"] = [component(p, f"{name}/{p['name']}") for p in parts]
-    return found, [c["bom-ref"] for c in found["components"]]
+        return found
+    parts = shared_parts(path) if name.endswith(".deb") else static_parts(kind_of(name), freeglut)
+    found["components"] = [component(p, f"{name}/{p.name}") for p in parts]
+    return found
 
 
 def sbom(dist, version, freeglut):
-    """A CycloneDX 1.6 document of every download in dist."""
+    """A CycloneDX 1.6 document of every download in dist, as JSON."""
     names = sorted(n for n in os.listdir(dist) if n.endswith((".tar.gz", ".deb", ".zip")))
-    components, dependencies = [], []
-    for name in names:
-        found, depends = artifact(os.path.join(dist, name), version, freeglut)
-        components.append(found)
-        dependencies.append({"ref": name, "dependsOn": depends})
-    stamp = datetime.datetime.fromtimestamp(int(os.environ["SOURCE_DATE_EPOCH"]),
-                                            datetime.timezone.utc)
+    components = [artifact(os.path.join(dist, name), version, freeglut) for name in names]
     serial = uuid.uuid5(uuid.NAMESPACE_URL, "tavrindole:" + "".join(
         c["hashes"][0]["content"] for c in components))
-    return {
+    stamp = time.gmtime(int(os.environ["SOURCE_DATE_EPOCH"]))
+    return json.dumps({
         "$schema": "http://cyclonedx.org/schema/bom-1.6.schema.json",
         "bomFormat": "CycloneDX", "specVersion": "1.6", "serialNumber": f"urn:uuid:{serial}",
         "version": 1,
-        "metadata": {"timestamp": stamp.strftime("%Y-%m-%dT%H:%M:%SZ"),
+        "metadata": {"timestamp": time.strftime("%Y-%m-%dT%H:%M:%SZ", stamp),
                      "component": {"type": "application", "bom-ref": "tavrindole",
                                    "name": "tavrindole", "version": version,
                                    "licenses": [{"license": {"id": "MIT"}}]}},
         "components": components,
-        "dependencies": [{"ref": "tavrindole", "dependsOn": names}, *dependencies],
-    }
+        "dependencies": [{"ref": "tavrindole", "dependsOn": names}] + [
+            {"ref": c["bom-ref"], "dependsOn": [p["bom-ref"] for p in c.get("components", [])]}
+            for c in components],
+    }, indent=2) + "\n"
 
 
 def check_zip(path, into, freeglut):
@@ -234,11 +212,12 @@ def check_zip(path, into, freeglut):
         assert os.path.isfile(os.path.join(into, program)), f"{path} holds no {program}"
     carried = read(os.path.join(into, NOTICES))
     assert read(os.path.join(into, "LICENSE")).startswith("MIT License"), "no LICENSE"
-    for part in static_parts(kind, freeglut):
-        assert part["name"] in carried, f"{NOTICES} does not name {part['name']}"
-        if part["notice"]:
-            assert part["notice"].rstrip() in carried, f"{NOTICES} lacks the notice of {part['name']}"
-    print(f"{path}: LICENSE and {len(static_parts(kind, freeglut))} notices, unpacked in {into}")
+    parts = static_parts(kind, freeglut)
+    for part in parts:
+        assert part.name in carried, f"{NOTICES} does not name {part.name}"
+        if part.notice:
+            assert part.notice.rstrip() in carried, f"{NOTICES} lacks the notice of {part.name}"
+    print(f"{path}: LICENSE and {len(parts)} notices, unpacked in {into}")
 
 
 def main():
@@ -250,15 +229,10 @@ def main():
     parser.add_argument("--version")
     options = parser.parse_args()
     if options.command == "check-zip":
-        check_zip(*options.subject, options.freeglut)
-        return
-    if options.command == "notices":
-        text = notices(options.subject[0], options.freeglut)
-    else:
-        text = json.dumps(sbom(options.subject[0], options.version, options.freeglut),
-                          indent=2) + "\n"
-    with open(options.output, "w", encoding="utf-8") as f:
-        f.write(text)
+        return check_zip(*options.subject, options.freeglut)
+    text = (notices(options.subject[0], options.freeglut) if options.command == "notices"
+            else sbom(options.subject[0], options.version, options.freeglut))
+    pathlib.Path(options.output).write_text(text, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -13,9 +13,9 @@ builds in one environment write it the same.
 """
 
 import argparse
-import os
 import platform
 import sys
+from pathlib import Path
 
 import apt_pkg
 
@@ -33,46 +33,36 @@ def closure(cache, seeds):
     while todo:
         version = todo.pop()
         name = version.parent_pkg.get_fullname(True)
-        if name in found:
-            continue
-        found[name] = version.ver_str
-        for alternatives in [*version.depends_list.get("PreDepends", []),
-                             *version.depends_list.get("Depends", [])]:
-            todo += [t for d in alternatives for t in d.all_targets()
-                     if t.parent_pkg.current_ver == t][:1]
+        if name not in found:
+            found[name] = version.ver_str
+            for alternatives in [*version.depends_list.get("PreDepends", []),
+                                 *version.depends_list.get("Depends", [])]:
+                todo += [t for d in alternatives for t in d.all_targets()
+                         if t.parent_pkg.current_ver == t][:1]
     return found
-
-
-def debian_release():
-    with open("/etc/debian_version", encoding="utf-8") as f:
-        return f"{f.read().strip()} ({platform.freedesktop_os_release()['VERSION_CODENAME']})"
-
-
-def write(out, version, downloads, freeglut):
-    apt_pkg.init()
-    cache = apt_pkg.Cache(progress=None)
-    arch = apt_pkg.config.find("APT::Architecture")
-    text = (f"Source: tavrindole\nVersion: {version}\nBuild-Origin: Debian\n"
-            f"Build-Release: {debian_release()}\nBuild-Architecture: {arch}\n")
-    for name, *seeds in sorted(downloads):
-        text += f"\nDownload: {name}\n"
-        if freeglut and "win64" in name:
-            with open(os.path.join(freeglut, "VERSION"), encoding="utf-8") as f:
-                text += f"Built-From-Source: freeglut (= {f.read().strip()})\n"
-        text += "Installed-Build-Depends:\n" + ",\n".join(
-            f" {package} (= {at})" for package, at in sorted(closure(cache, seeds).items())) + "\n"
-    with open(out, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("out")
+    parser.add_argument("out", type=Path)
     parser.add_argument("--version", required=True)
     parser.add_argument("--download", action="append", nargs="+", default=[])
     parser.add_argument("--freeglut", help="the Windows build's freeglut, with its VERSION")
     options = parser.parse_args()
-    write(options.out, options.version, options.download, options.freeglut)
+    apt_pkg.init()
+    cache = apt_pkg.Cache(progress=None)
+    debian = Path("/etc/debian_version").read_text(encoding="utf-8").strip()
+    text = (f"Source: tavrindole\nVersion: {options.version}\nBuild-Origin: Debian\n"
+            f"Build-Release: {debian} ({platform.freedesktop_os_release()['VERSION_CODENAME']})\n"
+            f"Build-Architecture: {apt_pkg.config.find('APT::Architecture')}\n")
+    for name, *seeds in sorted(options.download):
+        text += f"\nDownload: {name}\n"
+        if options.freeglut and "win64" in name:
+            freeglut = Path(options.freeglut, "VERSION").read_text(encoding="utf-8").strip()
+            text += f"Built-From-Source: freeglut (= {freeglut})\n"
+        text += "Installed-Build-Depends:\n" + ",\n".join(
+            f" {package} (= {at})" for package, at in sorted(closure(cache, seeds).items())) + "\n"
+    options.out.write_text(text, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -135,7 +135,7 @@ class Page {
 // The native build's outline after the reference keys, at a screen size.
 function nativeOutline(width, height) {
   const file = path.join(scratch, `native-outline-${width}x${height}.png`);
-  execFileSync("python3", [path.join(here, "window_test.py"), "--outline", file,
+  execFileSync("/usr/bin/python3", [path.join(here, "window_test.py"), "--outline", file,
                            "--size", `${width}x${height}`, options.reference]);
   return file;
 }
