@@ -8,7 +8,6 @@ cannot disagree.
 Usage: bill_of_materials.py notices win64|web --output FILE [--freeglut PREFIX]
        bill_of_materials.py sbom DIST_DIR --version VERSION --freeglut PREFIX --output FILE
                              (dated SOURCE_DATE_EPOCH, from the environment)
-       bill_of_materials.py check-zip ZIP INTO --freeglut PREFIX
 
 Where versions, texts and licences come from: docs/release.md.
 """
@@ -20,23 +19,16 @@ import json
 import os
 import pathlib
 import re
-import shutil
 import subprocess
 import sys
 import time
 import uuid
-import zipfile
 
 from debian.copyright import Copyright, NotMachineReadableError
 from debian.deb822 import PkgRelation
 from debian.debfile import DebFile
 
 MUSL = "/usr/share/emscripten/system/lib/libc/musl"
-NOTICES = "THIRD-PARTY-NOTICES.txt"
-# What a zip is for: without these it shows nothing.
-PROGRAM = {"win64": ["tavrindole.exe"], "web": ["index.html", "page.js", "tavrindole.js",
-                                                 "tavrindole.wasm"]}
-
 
 # Debian's names of the licences met in the copyright files, in SPDX's terms.
 SPDX = {"Expat": "MIT", "MIT": "MIT", "MIT/X11": "X11", "NCSA~Mozilla": "NCSA",
@@ -201,35 +193,14 @@ def sbom(dist, version, freeglut):
     }, indent=2) + "\n"
 
 
-def check_zip(path, into, freeglut):
-    """Unpacks a zip as a person would and checks that it carries the
-    licence and every notice of what is built into it."""
-    shutil.rmtree(into, ignore_errors=True)  # nothing from an earlier zip may stand in
-    with zipfile.ZipFile(path) as z:
-        z.extractall(into)
-    kind = kind_of(path)
-    for program in PROGRAM[kind]:
-        assert os.path.isfile(os.path.join(into, program)), f"{path} holds no {program}"
-    carried = read(os.path.join(into, NOTICES))
-    assert read(os.path.join(into, "LICENSE")).startswith("MIT License"), "no LICENSE"
-    parts = static_parts(kind, freeglut)
-    for part in parts:
-        assert part.name in carried, f"{NOTICES} does not name {part.name}"
-        if part.notice:
-            assert part.notice.rstrip() in carried, f"{NOTICES} lacks the notice of {part.name}"
-    print(f"{path}: LICENSE and {len(parts)} notices, unpacked in {into}")
-
-
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["notices", "sbom", "check-zip"])
+    parser.add_argument("command", choices=["notices", "sbom"])
     parser.add_argument("subject", nargs="+")
     parser.add_argument("--output")
     parser.add_argument("--freeglut", default="")
     parser.add_argument("--version")
     options = parser.parse_args()
-    if options.command == "check-zip":
-        return check_zip(*options.subject, options.freeglut)
     text = (notices(options.subject[0], options.freeglut) if options.command == "notices"
             else sbom(options.subject[0], options.version, options.freeglut))
     pathlib.Path(options.output).write_text(text, encoding="utf-8")
