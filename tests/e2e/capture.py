@@ -14,19 +14,20 @@ import subprocess
 import sys
 import time
 
-from xharness import REFERENCE_KEYS, XSession
+from xharness import REFERENCE_KEYS, XSession, convert
 
 WINDOWS_ICON_SIZES = (16, 20, 24, 32, 40, 48, 64, 256)
 
 
 def capture(program, out_dir):
-    os.makedirs(out_dir, exist_ok=True)
     still = os.path.join(out_dir, "screenshot.png")
     animation = os.path.join(out_dir, "spin.gif")
-    with XSession(program, 1280, 720) as x:
+    icon_dir = os.path.join(out_dir, "icons")
+    os.makedirs(icon_dir, exist_ok=True)
+    with XSession(program) as x:
         x.start_program()
         x.keys(*REFERENCE_KEYS, delay_ms=5)  # fewer turns, tilted, some slices more
-        subprocess.run(["convert", x.frames(), still], check=True)
+        convert(x.frames(), still)
         x.keys("space")
         frames = []
         started = time.monotonic()
@@ -35,35 +36,29 @@ def capture(program, out_dir):
             x.run("xwd", "-id", x.window, "-silent", "-out", frames[-1])
             time.sleep(0.04)
         delay = max(2, round(200 / len(frames)))  # hundredths of a second a frame
-        subprocess.run(["convert", "-delay", str(delay), "-loop", "0", *frames,
-                        "-resize", "640x360", "-layers", "Optimize", animation], check=True)
-    icons(program, os.path.join(out_dir, "icons"))
-    return still, animation, os.path.join(out_dir, "icons")
+        convert("-delay", str(delay), "-loop", "0", *frames, "-resize", "640x360",
+                "-layers", "Optimize", animation)
+    icons(program, icon_dir)
+    return still, animation, icon_dir
 
 
 def icons(program, icon_dir):
     """The icons' picture: the whole spiral, with fewer turns, seen from its axis."""
-    os.makedirs(icon_dir, exist_ok=True)
-    with XSession(program, 1280, 720) as x:
+    with XSession(program) as x:
         x.start_program()
         x.keys(*["d"] * 16)
         face_on = x.frames()
         for size in (48, 180, 192, 256, 512):  # desktop and page icons
-            subprocess.run(["convert", face_on, "-gravity", "center", "-crop", "600x600+0+0",
-                            "+repage", "-resize", f"{size}x{size}",
-                            os.path.join(icon_dir, f"tavrindole-{size}.png")], check=True)
-        windows_icon(icon_dir, x.dir)
-
-
-def windows_icon(icon_dir, scratch):
-    """Windows' icon, made from the 256 px one: every size Windows shows,
-    the largest kept as PNG."""
-    sizes = [os.path.join(scratch, f"ico-{size}.png") for size in WINDOWS_ICON_SIZES]
-    for size, path in zip(WINDOWS_ICON_SIZES, sizes):
-        subprocess.run(["convert", os.path.join(icon_dir, "tavrindole-256.png"),
-                        "-resize", f"{size}x{size}", "PNG32:" + path], check=True)
-    subprocess.run(["icotool", "--create", "-o", os.path.join(icon_dir, "tavrindole.ico"),
-                    *sizes[:-1], "--raw=" + sizes[-1]], check=True)
+            convert(face_on, "-gravity", "center", "-crop", "600x600+0+0", "+repage",
+                    "-resize", f"{size}x{size}", os.path.join(icon_dir, f"tavrindole-{size}.png"))
+        # Windows' icon, made from the 256 px one: every size Windows shows,
+        # the largest kept as PNG.
+        ico = [os.path.join(x.dir, f"ico-{size}.png") for size in WINDOWS_ICON_SIZES]
+        for size, path in zip(WINDOWS_ICON_SIZES, ico):
+            convert(os.path.join(icon_dir, "tavrindole-256.png"), "-resize", f"{size}x{size}",
+                    "PNG32:" + path)
+        subprocess.run(["icotool", "--create", "-o", os.path.join(icon_dir, "tavrindole.ico"),
+                        *ico[:-1], "--raw=" + ico[-1]], check=True)
 
 
 if __name__ == "__main__":

@@ -10,8 +10,12 @@ server (xdotool, which uses XTest), asks the server about the window
 """
 
 import contextlib
+import functools
+import glob
+import itertools
 import json
 import os
+import pathlib
 import re
 import shutil
 import signal
@@ -23,38 +27,30 @@ from Xlib import X, display as xdisplay, error as xerror, protocol
 
 # The keys after which every build's picture must match the native build's
 # outline (the window tests) and the still picture is taken (capture.py).
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "reference_keys.json")) as f:
+# (bench/ reaches this file through a link, hence the real path.)
+with open(pathlib.Path(__file__).resolve().with_name("reference_keys.json")) as f:
     REFERENCE_KEYS = [key for key, presses in json.load(f)["runs"] for _ in range(presses)]
 TOOLS = ("wmctrl", "xdotool", "xwd", "xdpyinfo", "convert", "compare")
-DESKTOP_TOOLS = {"openbox": ("Xvfb", "openbox"),
-                 "mutter": ("mutter", "Xwayland", "dbus-run-session"),
-                 "weston": ("weston", "Xwayland")}
+
+
+def convert(*args):
+    """Runs ImageMagick's convert; returns what it wrote to its output."""
+    return subprocess.run(["convert", *args], stdout=subprocess.PIPE, check=True).stdout
 
 
 def end(process, group=False):
     """Ends a child process, politely first. With group, the child leads a
     session of its own, and whatever it started there ends with it."""
-    if process is None or (process.poll() is not None and not group):
+    if process is None:
         return
+    # (send_signal leaves a child that has already ended alone.)
+    kill = functools.partial(os.killpg, process.pid) if group else process.send_signal
     for sig in (signal.SIGTERM, signal.SIGKILL):
         with contextlib.suppress(ProcessLookupError):
-            if group:
-                os.killpg(process.pid, sig)
-            else:
-                process.send_signal(sig)
+            kill(sig)
         with contextlib.suppress(subprocess.TimeoutExpired):
             process.wait(5)
             return
-
-
-def xwayland_display(log):
-    """The X display of the Xwayland that a compositor started, as its log
-    names it (weston starts it when the first X client comes), or None
-    while there is none."""
-    with open(log, errors="replace") as f:
-        named = re.search(r"(?:xserver listening on display|Using public X11 display) (:\d+)",
-                          f.read())
-    return named and named.group(1)
 
 
 class XSession:
@@ -68,24 +64,26 @@ class XSession:
     program's path.
     """
 
-    DESKTOPS = ("openbox", "mutter", "weston")
+    # Each desktop, and what it runs on besides TOOLS.
+    DESKTOPS = {"openbox": ("Xvfb", "openbox"),
+                "mutter": ("mutter", "Xwayland", "dbus-run-session"),
+                "weston": ("weston", "Xwayland")}
 
     def __init__(self, program, width=1280, height=720, env=None, args=(), launcher=(),
                  desktop="openbox"):
         self.program = program
         self.width, self.height = width, height
         self.extra_env = env or {}
-        self.args = list(args)
-        self.launcher = list(launcher)
+        self.args = args
+        self.launcher = launcher
         self.desktop = desktop
-        self.xvfb = self.app = self.wm = self.compositor = None
+        self.xvfb = self.app = self.wm = self.compositor = self.window = None
         self.dir = tempfile.mkdtemp(prefix="tavrindole-x-")
-        self.window = None
-        self.shots = 0  # captures frames() has taken, for their names
+        self.shots = itertools.count(1)  # numbers the captures frames() takes
 
     # --- lifecycle -------------------------------------------------------
     def __enter__(self):
-        missing = [t for t in TOOLS + DESKTOP_TOOLS[self.desktop] if shutil.which(t) is None]
+        missing = [t for t in TOOLS + self.DESKTOPS[self.desktop] if shutil.which(t) is None]
         if missing:
             raise RuntimeError("needed for the real-window tests but not installed: "
                                + " ".join(missing) + " (./scripts/test installs them)")
@@ -100,14 +98,12 @@ class XSession:
         return self
 
     def start_xvfb_and_openbox(self):
-        read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{self.width}x{self.height}x24", "-nolisten", "tcp", "-br", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd, "rb") as pipe:
-            number = pipe.readline()  # Xvfb writes it once it takes clients
+            ["Xvfb", "-displayfd", "1", "-screen", "0", f"{self.width}x{self.height}x24",
+             "-nolisten", "tcp", "-br", "-noreset"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        with self.xvfb.stdout as pipe:
+            number = pipe.readline()  # the display's number, once it takes clients
         if not number:
             raise RuntimeError("Xvfb did not start")
         self.display = ":" + number.decode().strip()
@@ -146,14 +142,17 @@ class XSession:
             self.compositor = subprocess.Popen(command, env=env, start_new_session=True,
                                                stdin=subprocess.DEVNULL, stdout=out,
                                                stderr=subprocess.STDOUT)
-        self.display = self.wait_for(lambda: xwayland_display(log),
-                                     f"{self.desktop} started no Xwayland")
+        # The log names the display of its Xwayland (weston starts the
+        # server itself only when the first X client comes).
+        self.display = self.wait_for(
+            lambda: re.search(r"(?:xserver listening on display|Using public X11 display) (:\d+)",
+                              pathlib.Path(log).read_text(errors="replace")),
+            f"{self.desktop} started no Xwayland").group(1)
         self.env = dict(env, DISPLAY=self.display, WAYLAND_DISPLAY=socket, **self.extra_env)
-        auth = [f for f in os.listdir(runtime) if f.startswith(".mutter-Xwaylandauth.")]
+        auth = glob.glob(os.path.join(runtime, ".mutter-Xwaylandauth.*"))
         if auth:
-            self.env["XAUTHORITY"] = os.path.join(runtime, auth[0])
-        self.wait_for(lambda: subprocess.run(["xdpyinfo"], env=self.env,
-                                             capture_output=True).returncode == 0,
+            self.env["XAUTHORITY"] = auth[0]
+        self.wait_for(lambda: self.run("xdpyinfo", check=False),  # prints once it answers
                       f"{self.desktop}'s Xwayland takes no clients")
 
     def wait_for(self, ready, failure, seconds=20):
@@ -172,13 +171,11 @@ class XSession:
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def start_program(self, timeout=30):
-        self.out_path = os.path.join(self.dir, "stdout")
-        self.err_path = os.path.join(self.dir, "stderr")
-        env = dict(self.env)
-        if os.environ.get("TAVRINDOLE_PRELOAD"):  # for the program alone, never the tools
-            env["LD_PRELOAD"] = os.environ["TAVRINDOLE_PRELOAD"]
-        with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
-            self.app = subprocess.Popen(self.launcher + [self.program] + self.args, env=env,
+        preload = os.environ.get("TAVRINDOLE_PRELOAD")  # for the program alone, never the tools
+        env = dict(self.env, LD_PRELOAD=preload) if preload else self.env
+        with open(os.path.join(self.dir, "stdout"), "wb") as out, \
+                open(os.path.join(self.dir, "stderr"), "wb") as err:
+            self.app = subprocess.Popen([*self.launcher, self.program, *self.args], env=env,
                                         stdin=subprocess.DEVNULL, stdout=out, stderr=err)
 
         def full_screen_window():
@@ -199,7 +196,6 @@ class XSession:
         if self.desktop == "openbox":
             self.run("xdotool", "mousemove", str(self.width // 2), str(self.height // 2))
         self.frames(3)  # the third is drawn at full size, whatever came before
-        return self.window
 
     def close_window(self):
         """Closes the window as its desktop's window manager would. Weston's
@@ -222,8 +218,8 @@ class XSession:
         return self.app is not None and self.app.poll() is None
 
     def output(self):
-        with open(self.out_path, "rb") as out, open(self.err_path, "rb") as err:
-            return out.read(), err.read()
+        """What the program wrote to its standard output and error."""
+        return tuple(pathlib.Path(self.dir, name).read_bytes() for name in ("stdout", "stderr"))
 
     # --- talking to the server -------------------------------------------
     def run(self, *cmd, check=True):
@@ -239,14 +235,14 @@ class XSession:
         captured: full size alone is not enough, since a window can be full
         size before it is mapped, and xwd of an unmapped window fails
         (BadMatch). Keeps the window found in self.window."""
-        for window in self.run("xdotool", "search", "--name", "^Tavrindole$",
-                               check=False).split():
+        for window in self.run("xdotool", "search", "--name", "^Tavrindole$", check=False).split():
             self.window = window
-            geometry = self.window_geometry(check=False)
-            # Wine maps the window small first, then makes it full screen.
-            if geometry and geometry["viewable"] and (
-                    geometry["width"], geometry["height"]) == (self.width, self.height):
-                return True
+            with contextlib.suppress(RuntimeError):  # gone again, or not yet there
+                geometry = self.window_geometry()
+                # Wine maps the window small first, then makes it full screen.
+                if geometry["viewable"] and (
+                        geometry["width"], geometry["height"]) == (self.width, self.height):
+                    return True
         return False
 
     @contextlib.contextmanager
@@ -260,7 +256,7 @@ class XSession:
         finally:
             server.close()
 
-    def window_geometry(self, check=True):
+    def window_geometry(self):
         """Where the window is on the screen (its border's outer corner, as
         xwininfo says), its size and border, and whether it is viewable."""
         try:
@@ -269,12 +265,9 @@ class XSession:
                 corner = server.screen().root.translate_coords(
                     window, -geometry.border_width, -geometry.border_width)
         except (xerror.XError, xerror.DisplayError, xerror.ConnectionClosedError) as failure:
-            if check:
-                raise RuntimeError(f"window {self.window}: {failure}") from failure
-            return None
+            raise RuntimeError(f"window {self.window}: {failure}") from failure
         return {"x": corner.x, "y": corner.y, "width": geometry.width, "height": geometry.height,
-                "border": geometry.border_width,
-                "viewable": attributes.map_state == X.IsViewable}
+                "border": geometry.border_width, "viewable": attributes.map_state == X.IsViewable}
 
     def window_icons(self):
         """The icons the window offers its desktop (_NET_WM_ICON), as
@@ -284,61 +277,53 @@ class XSession:
                                                    X.AnyPropertyType).value)
         icons = {}
         while len(values) >= 2:
-            width, height = values[:2]
-            pixels, values = values[2:2 + width * height], values[2 + width * height:]
-            icons[(width, height)] = bytes(b for argb in pixels
-                                           for b in ((argb >> 16) & 255, (argb >> 8) & 255,
-                                                     argb & 255))
+            width, height, *values = values
+            pixels, values = values[:width * height], values[width * height:]
+            icons[(width, height)] = b"".join(argb.to_bytes(4, "big")[1:] for argb in pixels)
         return icons
 
     def keys(self, *names, delay_ms=30):
         self.run("xdotool", "key", "--delay", str(delay_ms), *names)
 
-    def frames(self, count=2, seconds=120):
+    def frames(self, count=2):
         """Waits until the program has shown count new frames and returns a
-        capture of the last. The colours crawl on every frame, so a picture
+        capture of the last. The colours crawl on every frame, so a capture
         that differs from the one before is a new frame. Two frames after
         keys show them: the first may have been drawn before they arrived.
         The deadline is generous for emulators, which draw a few a second."""
-        def shot():
-            self.shots += 1
-            return self.capture(f"frame-{self.shots:03d}")
+        captures = [self.capture(f"frame-{next(self.shots):03d}")]
 
-        last = shot()
+        def new_frame():
+            captures.append(self.capture(f"frame-{next(self.shots):03d}"))
+            return self.differing_pixels(*captures[-2:]) > 0
         for _ in range(count):
-            def new_frame(previous=last):
-                path = shot()
-                return path if self.differing_pixels(path, previous) > 0 else None
-            last = self.wait_for(new_frame, f"no new frame within {seconds} s", seconds)
-        return last
+            self.wait_for(new_frame, "no new frame within 120 s", 120)
+        return captures[-1]
 
     def capture(self, name):
         """Saves the window, which covers the screen, as name.png in the session
         folder; returns the path. (Under Xwayland the root window holds no picture.)"""
         path = os.path.join(self.dir, name + ".png")
         self.run("xwd", "-id", self.window, "-silent", "-out", path + ".xwd")
-        subprocess.run(["convert", f"xwd:{path}.xwd", path], check=True)
+        convert(f"xwd:{path}.xwd", path)
         return path
 
     def unique_colors(self, path):
-        rgb = subprocess.run(["convert", path, "-depth", "8", "-unique-colors", "rgb:-"],
-                             capture_output=True, check=True).stdout
+        rgb = convert(path, "-depth", "8", "-unique-colors", "rgb:-")
         return {tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)}
 
     def silhouette(self, path):
         """The picture with every non-black pixel made white: the ribbon's outline."""
         out = path[:-4] + "-mask.png"
-        subprocess.run(["convert", path, "-fill", "white", "+opaque", "black", out], check=True)
+        convert(path, "-fill", "white", "+opaque", "black", out)
         return out
 
     def lit_pixels(self, path):
-        mask = self.silhouette(path)
-        mean = subprocess.run(["convert", mask, "-colorspace", "gray", "-format", "%[fx:mean]",
-                               "info:"], capture_output=True, check=True).stdout
+        mean = convert(self.silhouette(path), "-colorspace", "gray", "-format", "%[fx:mean]",
+                       "info:")
         return round(float(mean) * self.width * self.height)
 
     @staticmethod
     def differing_pixels(a, b):
-        result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"],
-                                capture_output=True)
+        result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True)
         return int(float(result.stderr.split()[0]))
