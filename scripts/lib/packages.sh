@@ -34,9 +34,10 @@ need_packages() {
     echo "Installing: ${missing[*]}" >&2
     as_root apt-get update -qq
     # Only what the packages need: a third fewer packages to fetch and unpack
-    # than with what they recommend, which the scripts do not use.
+    # than with what they recommend, which the scripts do not use; and dpkg
+    # unpacks them without syncing each file to disk on its way.
     as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}" >/dev/null
+        -o Dpkg::Options::=--force-unsafe-io "${missing[@]}" >/dev/null
 }
 
 # What building the program takes; CMake finds GLUT through pkg-config
