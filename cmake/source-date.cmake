@@ -19,18 +19,15 @@ function(tavrindole_source_date_epoch source_dir out_var)
     set(epoch "${archived_epoch}")
     set(origin "the source archive's cmake/source-date.cmake")
   else()
+    # Without git the command fails too, its status saying so.
     find_program(git_program git)
-    if(NOT git_program)
-      message(FATAL_ERROR "No date for the downloads: this is neither the source archive "
-                          "nor a checkout that git can read (git is not installed). Install "
-                          "git, build from the release's source archive, or set SOURCE_DATE_EPOCH.")
-    endif()
     execute_process(COMMAND "${git_program}" -C "${source_dir}" log -1 --format=%ct
                     OUTPUT_VARIABLE epoch ERROR_VARIABLE error RESULT_VARIABLE failed
                     OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(failed)
-      message(FATAL_ERROR "No date for the downloads: ${source_dir} is not the source "
-                          "archive, and git cannot read it as a checkout: ${error}")
+      message(FATAL_ERROR "No date for the downloads: ${source_dir} is neither the source "
+                          "archive nor a checkout that git can read (git: ${failed} ${error}). "
+                          "Install git, build from the source archive, or set SOURCE_DATE_EPOCH.")
     endif()
     set(origin "the last commit (git log)")
   endif()

@@ -14,11 +14,8 @@ set(TAVRINDOLE_CROSS_TESTS "" CACHE STRING "The cross targets whose tests the su
 # first and the two at a time end together.
 function(suite_check name)
   cmake_parse_arguments(check "" "COST" "NEEDS;SETS;COMMAND" ${ARGN})
-  if(NOT check_COST)
-    set(check_COST 0)
-  endif()
   add_test(NAME check_${name} COMMAND ${PROJECT_SOURCE_DIR}/scripts/check ${check_COMMAND})
-  set_tests_properties(check_${name} PROPERTIES LABELS check TIMEOUT 1800 COST ${check_COST}
+  set_tests_properties(check_${name} PROPERTIES LABELS check TIMEOUT 1800 COST "${check_COST}"
                        FIXTURES_REQUIRED "machine;${check_NEEDS}" FIXTURES_SETUP "${check_SETS}")
 endfunction()
 

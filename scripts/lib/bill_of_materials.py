@@ -90,11 +90,6 @@ def copyright_paragraphs(package, licences):
     return "\n\n".join(kept)
 
 
-def kind_of(download):
-    """Which zip a download is: "win64" or "web"."""
-    return "win64" if "win64" in os.path.basename(download) else "web"
-
-
 def static_parts(kind, freeglut):
     """The parts linked into the exe or the page."""
     if kind == "win64":
@@ -166,7 +161,8 @@ def artifact(path, version, freeglut):
              "licenses": [{"license": {"id": "MIT"}}]}
     if name.endswith(".tar.gz"):
         return found
-    parts = shared_parts(path) if name.endswith(".deb") else static_parts(kind_of(name), freeglut)
+    kind = "win64" if "win64" in name else "web"
+    parts = shared_parts(path) if name.endswith(".deb") else static_parts(kind, freeglut)
     found["components"] = [component(p, f"{name}/{p.name}") for p in parts]
     return found
 

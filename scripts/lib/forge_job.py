@@ -158,12 +158,10 @@ class Job:
         self.source, self.sha = subprocess.run(["git", "rev-parse", "--show-toplevel", "HEAD"],
                                                check=True, capture_output=True,
                                                text=True).stdout.splitlines()
-        # What GitHub's runner sets for every step, then the workflow's env and the job's.
-        self.env = {"GITHUB_WORKSPACE": WORKSPACE, "GITHUB_REF": ref,
-                    "GITHUB_REF_NAME": self.ref_name, "GITHUB_SHA": self.sha,
-                    "GITHUB_REF_TYPE": "tag" if self.tag else "branch",
-                    "GITHUB_JOB": name.split()[0], "GITHUB_REPOSITORY": f"{REPO_NAME}/{REPO_NAME}",
-                    "RUNNER_OS": "Linux", "RUNNER_TEMP": "/__w/_temp",
+        # What the workflows read of what GitHub's runner sets for every step
+        # (a variable none reads is set once one does), then the workflow's env
+        # and the job's.
+        self.env = {"GITHUB_WORKSPACE": WORKSPACE, "GITHUB_REF_NAME": self.ref_name,
                     **(workflow.get("env") or {}), **(job.get("env") or {})}
         self.deadline = time.monotonic() + 60 * float(job.get("timeout-minutes", 360))
 

@@ -27,9 +27,7 @@ need_packages() {
     [ ${#missing[@]} -eq 0 ] && return 0
     # A name such as libgl-dev:arm64 needs dpkg to know that architecture.
     for pkg in "${missing[@]}"; do
-        if [[ $pkg == *:* ]] && ! dpkg --print-foreign-architectures | grep -qx "${pkg#*:}"; then
-            as_root dpkg --add-architecture "${pkg#*:}"
-        fi
+        [[ $pkg != *:* ]] || as_root dpkg --add-architecture "${pkg#*:}"  # a second time is no harm
     done
     echo "Installing: ${missing[*]}" >&2
     as_root apt-get update -qq
@@ -60,11 +58,12 @@ CAPTURE_PACKAGES=(icoutils)
 # The Wayland desktops the real-window test also runs on: GNOME's compositor
 # and weston, with Xwayland and the session bus mutter wants.
 WAYLAND_PACKAGES=(mutter weston xwayland dbus-daemon)
-# What the release takes beyond building and packing each target: git for
-# the source archive of a checkout, apt's Python module, which resolves each
-# package's dependencies for the record, and Debian's Python modules for
-# the SBOM and the notices.
-RELEASE_PACKAGES=(git python3-apt python3-debian)
+# What the release takes beyond building and packing each target: apt's
+# Python module, which resolves each package's dependencies for the record,
+# and Debian's Python modules for the SBOM and the notices; in a checkout,
+# git, which gives the source archive and the date.
+RELEASE_PACKAGES=(python3-apt python3-debian)
+CHECKOUT_PACKAGES=(git)
 # What scripts/reprotest takes: mmdebstrap for the Debian root it builds in,
 # reprotest with the tools of its variations (faketime, disorderfs with
 # FUSE, locales, sudo for another user) and diffoscope to show a difference.

@@ -52,11 +52,6 @@ source_archive() {
     [ -z "$tree" ] || rm -rf "$tree"
 }
 
-# What the release takes beyond building and packing each target: apt's
-# Python module, which resolves each package's dependencies for the record.
-# shellcheck disable=SC2034  # read by the scripts that source this
-RELEASE_PACKAGES=(python3-apt)
-
 # Builds every download into DIST, which it replaces whole, and prints DIST:
 # the source archive, the .debs for amd64 and the other Debian architectures
 # (scripts/lib/targets.sh), the Windows and the web
@@ -66,7 +61,7 @@ RELEASE_PACKAGES=(python3-apt)
 make_dist() {
     local dist=$1 version staging target package seeds
     version=$(project_version)
-    SOURCE_DATE_EPOCH=$(source_date_epoch)
+    SOURCE_DATE_EPOCH=$(cmake -P cmake/source-date.cmake)
     export SOURCE_DATE_EPOCH
     [[ " ${LINUX_TARGETS[*]} " == *" riscv64 "* ]] ||
         echo "riscv64 left out: its libraries need Debian 13's archive, and this is Debian 12" >&2

@@ -21,8 +21,10 @@ shopt -s inherit_errexit
 LINUX_TARGETS=(arm64 armhf riscv64)
 # Debian 12 has no riscv64 archive: riscv64 is a release architecture from 13 on.
 [ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ] || LINUX_TARGETS=(arm64 armhf)
+# The cross targets built: those TAVRINDOLE_TARGETS names (windows, say),
+# else all of them.
 # shellcheck disable=SC2034  # read by the scripts that source this
-CROSS_TARGETS=(windows "${LINUX_TARGETS[@]}" web)
+read -ra CROSS_TARGETS <<<"${TAVRINDOLE_TARGETS:-windows ${LINUX_TARGETS[*]} web}"
 # shellcheck disable=SC2034  # read by name, as TARGET_toolchain and TARGET_download
 {
     native_toolchain="" native_download=$(dpkg --print-architecture).deb
@@ -48,20 +50,14 @@ configure_cross() {
         "${options[@]}" "$@" >/dev/null
 }
 
-# The time every date in a download is set to: SOURCE_DATE_EPOCH if set,
-# else the source archive's or the last commit's (cmake/source-date.cmake).
-# Where there is none it fails, saying what is missing, before anything is
-# built.
-source_date_epoch() {
-    cmake -P cmake/source-date.cmake
-}
-
 # Builds the program for TARGET, packs it with cpack, which writes it the
 # same in every build (cmake/package-normalise.cmake), and prints the
 # package's path.
 pack_cross() {
     local target=$1
-    SOURCE_DATE_EPOCH=$(source_date_epoch)
+    # Every date in the package: SOURCE_DATE_EPOCH if set, else the source
+    # archive's or the last commit's; where there is none, it fails saying why.
+    SOURCE_DATE_EPOCH=$(cmake -P cmake/source-date.cmake)
     export SOURCE_DATE_EPOCH
     configure_cross "$target" -DTAVRINDOLE_TESTS=OFF
     cmake --build "build/$target" -j"$(nproc)" >/dev/null
