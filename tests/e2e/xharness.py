@@ -30,7 +30,6 @@ from Xlib import X, display as xdisplay, error as xerror, protocol
 # (bench/ reaches this file through a link, hence the real path.)
 with open(pathlib.Path(__file__).resolve().with_name("reference_keys.json")) as f:
     REFERENCE_KEYS = [key for key, presses in json.load(f)["runs"] for _ in range(presses)]
-TOOLS = ("wmctrl", "xdotool", "xwd", "xdpyinfo", "convert", "compare")
 
 
 def convert(*args):
@@ -64,10 +63,7 @@ class XSession:
     program's path.
     """
 
-    # Each desktop, and what it runs on besides TOOLS.
-    DESKTOPS = {"openbox": ("Xvfb", "openbox"),
-                "mutter": ("mutter", "Xwayland", "dbus-run-session"),
-                "weston": ("weston", "Xwayland")}
+    DESKTOPS = ("openbox", "mutter", "weston")
 
     def __init__(self, program, width=1280, height=720, env=None, args=(), launcher=(),
                  desktop="openbox"):
@@ -83,10 +79,7 @@ class XSession:
 
     # --- lifecycle -------------------------------------------------------
     def __enter__(self):
-        missing = [t for t in TOOLS + self.DESKTOPS[self.desktop] if shutil.which(t) is None]
-        if missing:
-            raise RuntimeError("needed for the real-window tests but not installed: "
-                               + " ".join(missing) + " (./scripts/test installs them)")
+        # (A tool that is not installed fails the first call to it, named.)
         try:
             if self.desktop == "openbox":
                 self.start_xvfb_and_openbox()
