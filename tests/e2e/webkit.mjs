@@ -46,10 +46,16 @@ class WebKitPage extends WebDriver {
   screenshot({ path }) { return this.takeScreenshot().then((png) => fs.writeFileSync(path, png, "base64")); }
 
   // The window is sized so that the page, below MiniBrowser's toolbar, gets
-  // the size asked for.
+  // the size asked for. The page learns of the window's new size a little
+  // after the window has it (read at once, its size was seen to be the one
+  // before), so where the window's size changed, its resize event is waited for.
   async setViewport({ width, height }) {
+    let rect = await this.manage().window().getRect();
     for (let i = 0, w = width, h = height; i < 3; i++) {
-      await this.manage().window().setRect({ width: w, height: h });
+      await this.evaluate(() => { window.resized = new Promise((resolve) => addEventListener("resize", resolve, { once: true })); });
+      const next = await this.manage().window().setRect({ width: w, height: h });
+      if (next.width !== rect.width || next.height !== rect.height) await this.evaluate(() => window.resized.then(() => null));
+      rect = next;
       const [inner, innerH] = await this.evaluate(() => [innerWidth, innerHeight]);
       if (inner === width && innerH === height) return;
       [w, h] = [w + width - inner, h + height - innerH];
