@@ -251,8 +251,7 @@ class Job:
         here = os.path.join(self.dir, "w", REPO_NAME, REPO_NAME, path)
         source, target = (here, stored) if way == "upload" else (stored, here)
         if not os.path.isdir(source):  # a folder is what the workflows upload
-            say(f"upload-artifact: no folder at {path}" if way == "upload"
-                else f"download-artifact: no artifact {name} in this replay")
+            say(f"{way}-artifact: no folder {source}")
             return 1
         shutil.copytree(source, target, dirs_exist_ok=True)
         say(f"{way}ed artifact {name}: {', '.join(sorted(os.listdir(stored)))}")
