@@ -25,7 +25,7 @@ set_property(TEST ${program_tests} APPEND PROPERTY FIXTURES_REQUIRED machine)
 set_property(TEST package APPEND PROPERTY FIXTURES_REQUIRED dist)
 set_property(TEST soak PROPERTY COST 160)
 
-foreach(name format budgets licences workflows links docs_packages tidy bench)
+foreach(name format budgets licences workflows links docs_packages tidy bench targets)
   suite_check(${name} COMMAND ${name})
 endforeach()
 suite_check(asan COST 50 COMMAND asan)

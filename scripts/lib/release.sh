@@ -63,8 +63,8 @@ make_dist() {
     version=$(project_version)
     SOURCE_DATE_EPOCH=$(cmake -P cmake/source-date.cmake)
     export SOURCE_DATE_EPOCH
-    [[ " ${LINUX_TARGETS[*]} " == *" riscv64 "* ]] ||
-        echo "riscv64 left out: its libraries need Debian 13's archive, and this is Debian 12" >&2
+    [ ${#UNBUILT_TARGETS[@]} -eq 0 ] ||
+        echo "${UNBUILT_TARGETS[*]} left out: its libraries need Debian 13's archive, and this is Debian 12" >&2
     mkdir -p build
     staging=$(mktemp -d "$PWD/build/dist.XXXXXX")
     chmod 755 "$staging"

@@ -2,7 +2,6 @@
 # SPDX-License-Identifier: MIT
 # shellcheck shell=bash
 # shellcheck disable=SC2034  # read by the scripts that source this
-# shellcheck disable=SC2154  # windows_toolchain is targets.sh's
 # Windows' freeglut: Debian's source package built static once, with the
 # toolchain file the program is built with. Sourced by scripts/lib/targets.sh.
 FREEGLUT_PREFIX=build/windows-deps/freeglut
@@ -55,7 +54,7 @@ build_freeglut() {
     rm -rf "$work"
     fetch_freeglut_source "$work"
     chronic cmake -S "$work/freeglut" -B "$work/build" \
-        -DCMAKE_TOOLCHAIN_FILE="$PWD/$windows_toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/target-windows.cmake" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_INSTALL_PREFIX="$PWD/$FREEGLUT_PREFIX" \
         -DFREEGLUT_BUILD_STATIC_LIBS=ON -DFREEGLUT_BUILD_SHARED_LIBS=OFF \
         -DFREEGLUT_BUILD_DEMOS=OFF -DFREEGLUT_PRINT_WARNINGS=OFF -DFREEGLUT_REPLACE_GLUT=ON
