@@ -5,4 +5,7 @@
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(triple arm-linux-gnueabihf)
 set(emulator qemu-arm)
+# How it spells a fused multiply-add (vfma.f64, vfnms.f32): the tests look
+# for any in the program.
+set(fused "vfn?m[as]")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -5,4 +5,7 @@
 set(CMAKE_SYSTEM_PROCESSOR riscv64)
 set(triple riscv64-linux-gnu)
 set(emulator qemu-riscv64)
+# How it spells a fused multiply-add (fmadd.d, fnmsub.s): the tests look
+# for any in the program.
+set(fused "fn?m(add|sub)")
 include(${CMAKE_CURRENT_LIST_DIR}/linux-cross.cmake)

@@ -71,7 +71,7 @@ REPROTEST_PACKAGES=(mmdebstrap reprotest diffoscope-minimal faketime disorderfs 
 # What the suite's own checks take: GoogleTest, the benchmark library and
 # OSMesa for the native tests, clang for the fuzzer and clang-tidy, the
 # linters, and the tools that check a .deb and its metadata.
-CHECK_PACKAGES=(libgtest-dev libbenchmark-dev libosmesa6-dev googletest clang libclang-rt-dev
+CHECK_PACKAGES=(libgtest-dev libbenchmark-dev libosmesa6-dev clang libclang-rt-dev
     clang-format clang-tidy desktop-file-utils appstream man-db devscripts lintian reuse git
     shellcheck yq jq)
 # What the replay (scripts/forge-job) takes: Docker, mmdebstrap to make the
@@ -96,23 +96,30 @@ windows_packages=("${windows_build_packages[@]}" wine64 wine
     libgl1-mesa-dri libglx-mesa0 libx11-6 libxext6 libxrandr2 libxi6 libxcursor1
     libxrender1 libxinerama1 libxcomposite1 libfreetype6 libfontconfig1
     python3-pefile icoutils)
-# The other Debian architectures: Debian's cross compiler and that
-# architecture's libraries, which multiarch installs beside the native ones;
-# their tests run under user-mode qemu with that architecture's Mesa.
+# The other Debian architectures: Debian's cross compiler for the GNU
+# triple their toolchain file names and that architecture's libraries, which
+# multiarch installs beside the native ones; their tests run under user-mode
+# qemu with that architecture's Mesa. linux_target_packages makes each one's
+# two lists from these.
 linux_packing=("${PACKING_PACKAGES[@]}" cmake make pkg-config)
-linux_testing=(qemu-user "${X_PACKAGES[@]}" lintian desktop-file-utils appstream man-db git)
-arm64_build_packages=(g++-aarch64-linux-gnu libglut-dev:arm64 libgl-dev:arm64 "${linux_packing[@]}")
-arm64_packages=("${arm64_build_packages[@]}" libgl1-mesa-dri:arm64 "${linux_testing[@]}")
-armhf_build_packages=(g++-arm-linux-gnueabihf libglut-dev:armhf libgl-dev:armhf "${linux_packing[@]}")
-armhf_packages=("${armhf_build_packages[@]}" libgl1-mesa-dri:armhf "${linux_testing[@]}")
-riscv64_build_packages=(g++-riscv64-linux-gnu libglut-dev:riscv64 libgl-dev:riscv64
-    "${linux_packing[@]}")
-riscv64_packages=("${riscv64_build_packages[@]}" libgl1-mesa-dri:riscv64 "${linux_testing[@]}")
+linux_testing=(qemu-user "${X_PACKAGES[@]}" lintian desktop-file-utils appstream man-db)
 # The page: Debian's emscripten, then the browsers it is tested in.
 web_build_packages=(emscripten cmake make python3 python3-debian strip-nondeterminism)
 web_packages=("${web_build_packages[@]}" chromium firefox-esr webkit2gtk-driver xvfb xauth)
 # Every target's tests build GoogleTest from Debian's sources of it.
 CROSS_TEST_PACKAGES=("${BUILD_PACKAGES[@]}" "${X_PACKAGES[@]}" googletest)
+
+# TARGET_build_packages and TARGET_packages for each Debian architecture
+# named (scripts/lib/targets.sh's LINUX_TARGETS).
+linux_target_packages() {
+    local target triple build
+    for target in "$@"; do
+        triple=$(sed -n 's/^set(triple \(.*\))$/\1/p' "cmake/target-$target.cmake")
+        build="g++-$triple libglut-dev:$target libgl-dev:$target ${linux_packing[*]}"
+        read -ra "${target}_build_packages" <<<"$build"
+        read -ra "${target}_packages" <<<"$build libgl1-mesa-dri:$target ${linux_testing[*]}"
+    done
+}
 
 # The packages of each TARGET named, one a line: KIND "all" for all it
 # takes, its tests' too; "build" for what building and packing it takes.

@@ -3,8 +3,9 @@
 # shellcheck shell=bash
 # The release: every download of the version in CMakeLists.txt, built once
 # with the scripts that build each target, into one folder with an SBOM and
-# checksums. Sourced by scripts/release and scripts/test, after
-# scripts/lib/targets.sh.
+# checksums. Sourced by the scripts that build or test the downloads, with
+# the targets and the packages it builds them with.
+. scripts/lib/targets.sh
 
 # The version in CMakeLists.txt.
 project_version() {

@@ -15,15 +15,17 @@
 # cross-built part. pack_cross builds and packs one into build/TARGET,
 # ./scripts/test-target tests its download. The suite checks that every
 # toolchain file's target is built and tested (scripts/check targets).
-# Sourced by the scripts, after scripts/lib/packages.sh.
+# Sourced by scripts/lib/release.sh, with the packages each target takes.
 # Their functions also run inside $(...), where bash would go on past a
 # failure: there too the first failure stops them.
 shopt -s inherit_errexit
+. scripts/lib/packages.sh
 . scripts/lib/windows-freeglut.sh
 # The other Debian architectures; each one's download is the .deb of its name.
 LINUX_TARGETS=(arm64 armhf riscv64)
 native_download=$(dpkg --print-architecture).deb windows_download=win64.zip web_download=web.zip
 for target in "${LINUX_TARGETS[@]}"; do printf -v "${target}_download" %s "$target.deb"; done
+linux_target_packages "${LINUX_TARGETS[@]}"
 # Debian 12 has no riscv64 archive: riscv64 is a release architecture from 13 on.
 UNBUILT_TARGETS=()
 [ "$(. /etc/os-release && echo "$VERSION_ID")" != 12 ] || LINUX_TARGETS=(arm64 armhf) UNBUILT_TARGETS=(riscv64)
@@ -50,10 +52,6 @@ configure_cross() {
 # package's path.
 pack_cross() {
     local target=$1
-    # Every date in the package: SOURCE_DATE_EPOCH if set, else the source
-    # archive's or the last commit's; where there is none, it fails saying why.
-    SOURCE_DATE_EPOCH=$(cmake -P cmake/source-date.cmake)
-    export SOURCE_DATE_EPOCH
     configure_cross "$target" -DTAVRINDOLE_TESTS=OFF
     cmake --build "build/$target" -j"$(nproc)" >/dev/null
     rm -f "build/$target"/tavrindole[-_]*.{zip,deb}

@@ -49,11 +49,18 @@ def make_package(build, into):
     return os.path.join(into, debs[0])
 
 
-def elf_architecture(path):
-    """Debian's name for the architecture an ELF program is built for."""
+def elf_machine(path):
+    """The class, byte order and machine an ELF file is built for."""
     with open(path, "rb") as f:
-        machine = int.from_bytes(f.read(20)[18:20], "little")
-    return {0x3E: "amd64", 0xB7: "arm64", 0x28: "armhf", 0xF3: "riscv64"}[machine]
+        header = f.read(20)
+    return header[4:6], header[18:20]
+
+
+def c_library(architecture):
+    """The C library multiarch installs for a Debian architecture."""
+    multiarch = subprocess.run(["dpkg-architecture", "-a", architecture, "-qDEB_HOST_MULTIARCH"],
+                               check=True, capture_output=True, text=True).stdout.strip()
+    return f"/usr/lib/{multiarch}/libc.so.6"
 
 
 class Package(unittest.TestCase):
@@ -76,8 +83,11 @@ class Package(unittest.TestCase):
         for path in EXPECTED:
             self.assertTrue(os.path.isfile(os.path.join(self.root, path)), path)
         self.assertIn("libglut", self.field("Depends"))
-        self.assertEqual(self.field("Architecture"),
-                         elf_architecture(os.path.join(self.root, EXPECTED[0])))
+        # The architecture it says is the one its program is built for: the
+        # same machine as that architecture's C library.
+        architecture = self.field("Architecture")
+        self.assertEqual(elf_machine(os.path.join(self.root, EXPECTED[0])),
+                         elf_machine(c_library(architecture)), architecture)
         self.assertEqual(self.field("Section"), "graphics")
         self.assertIn("@", self.field("Maintainer"))
         # Installed-Size as dpkg-gencontrol counts it (deb-substvars(5)), from

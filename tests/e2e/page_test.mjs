@@ -144,8 +144,10 @@ function nativeOutline(width, height) {
 // rasterisers differ only along edges, where a pixel whose centre lies
 // within a rounding error of a triangle's edge may go either way: a few
 // hundred at most, twice as many at twice the resolution.
+// The comparison is the window tests' own (xharness.py), made once for all.
 function assertNativeOutline(png, native, allowed) {
-  const edgePixels = differing(outline(png), native);
+  const edgePixels = Number(execFileSync("/usr/bin/python3", [path.join(here, "xharness.py"), png,
+                                                              native]));
   console.log(`${edgePixels} pixels differ from the native outline ${path.basename(native)}`);
   assert.ok(edgePixels <= allowed, `${edgePixels} pixels differ from the native outline`);
 }

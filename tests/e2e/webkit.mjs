@@ -15,7 +15,9 @@ import { Executor, HttpClient } from "selenium-webdriver/http/index.js";
 import { waitForServer } from "selenium-webdriver/http/util.js";
 import { findFreePort } from "selenium-webdriver/net/portprober.js";
 
-const MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+// WebKitGTK's MiniBrowser, in this machine's multiarch folder.
+const MINIBROWSER = fs.readdirSync("/usr/lib").map((dir) => `/usr/lib/${dir}/webkit2gtk-4.1/MiniBrowser`)
+  .find((file) => fs.existsSync(file));
 const WEBDRIVER_KEYS = { Shift: Key.SHIFT, ArrowLeft: Key.ARROW_LEFT, ArrowUp: Key.ARROW_UP,
                          ArrowRight: Key.ARROW_RIGHT, ArrowDown: Key.ARROW_DOWN, Equal: "=", Minus: "-" };
 const keyValue = (name) => WEBDRIVER_KEYS[name] ?? name.replace(/^Key/, "").toLowerCase();

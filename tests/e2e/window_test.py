@@ -34,7 +34,7 @@ import sys
 import tempfile
 import unittest
 
-from xharness import REFERENCE_KEYS, XSession
+from xharness import REFERENCE_KEYS, XSession, differing_pixels, outline_difference, silhouette
 
 PROGRAM = None
 OPTIONS = None
@@ -65,10 +65,10 @@ class RealWindow(unittest.TestCase):
         return x
 
     def assertSameOutline(self, a, b):
-        self.assertEqual(self.x.differing_pixels(self.x.silhouette(a), self.x.silhouette(b)), 0)
+        self.assertEqual(differing_pixels(silhouette(a), silhouette(b)), 0)
 
     def assertOutlineChanged(self, a, b):
-        self.assertGreater(self.x.differing_pixels(self.x.silhouette(a), self.x.silhouette(b)), 0)
+        self.assertGreater(differing_pixels(silhouette(a), silhouette(b)), 0)
 
     def test_full_screen_ribbon_and_keys(self):
         x = self.x
@@ -91,7 +91,7 @@ class RealWindow(unittest.TestCase):
         self.assertFalse(stray, f"colours off the wheel: {sorted(stray)[:10]}")
         self.assertGreater(len(colors), 100)  # a slice of its own colour each
         second = x.frames(1)
-        self.assertGreater(x.differing_pixels(first, second), 1000, "the colours crawl")
+        self.assertGreater(differing_pixels(first, second), 1000, "the colours crawl")
         self.assertSameOutline(first, second)
 
         # "d" twenty times: four turns, a small ribbon with black round it.
@@ -105,7 +105,7 @@ class RealWindow(unittest.TestCase):
         after_unlisted = x.frames()
         self.assertTrue(x.alive())
         self.assertSameOutline(small, after_unlisted)
-        self.assertGreater(x.differing_pixels(small, after_unlisted), 0)
+        self.assertGreater(differing_pixels(small, after_unlisted), 0)
 
         # Not spinning, an arrow turns the ribbon once per press.
         x.keys("Left", "Left", "Left", "Left", "Left")
@@ -153,11 +153,12 @@ class RealWindow(unittest.TestCase):
             self.skipTest("no --reference build named")
         saved = OPTIONS.reference.endswith(".png")
         sessions = (self.x,) if saved else (self.x, self.start(OPTIONS.reference))
-        outlines = [OPTIONS.reference] if saved else []
+        pictures = []
         for x in sessions:
             x.keys(*REFERENCE_KEYS, delay_ms=10)
-            outlines.append(x.silhouette(x.frames()))
-        differing = self.x.differing_pixels(*outlines)
+            pictures.append(x.frames())
+        reference = OPTIONS.reference if saved else silhouette(pictures[1])
+        differing = outline_difference(pictures[0], reference)
         for x in sessions:
             keep_captures(x)
         self.assertEqual(differing, 0)
@@ -189,8 +190,8 @@ class ScaledScreen(unittest.TestCase):
         subprocess.run(["wineserver", "-w"], env=dict(os.environ, **cls.env), check=True)
 
     def draw(self, exe, keys=()):
-        """The colours of the exe's first frame, and its outline after keys."""
-        outline = os.path.join(self.prefix, os.path.basename(exe) + "-outline.png")
+        """The colours of the exe's first frame, and its picture after keys."""
+        picture = os.path.join(self.prefix, os.path.basename(exe) + ".png")
         with XSession(exe, *self.SIZE, env=self.env, launcher=shlex.split(OPTIONS.launcher)) as x:
             x.start_program(timeout=60)
             self.assertEqual(x.window_geometry(), {"x": 0, "y": 0, "width": self.SIZE[0],
@@ -199,17 +200,17 @@ class ScaledScreen(unittest.TestCase):
             colors = x.unique_colors(x.frames(1))
             if keys:
                 x.keys(*keys, delay_ms=10)
-            shutil.move(x.silhouette(x.frames()), outline)
+            shutil.move(x.frames(), picture)
             keep_captures(x)
-        return colors, outline
+        return colors, picture
 
     def test_drawn_at_the_screens_own_pixels(self):
-        colors, outline = self.draw(PROGRAM, REFERENCE_KEYS)
+        colors, picture = self.draw(PROGRAM, REFERENCE_KEYS)
         stray = off_wheel(colors)
         self.assertEqual(len(stray), 0, "colours off the wheel: the picture was stretched")
         native = os.path.join(self.prefix, "native-outline.png")
         save_outline(OPTIONS.reference, native, "x".join(map(str, self.SIZE)))
-        self.assertEqual(XSession.differing_pixels(outline, native), 0)
+        self.assertEqual(outline_difference(picture, native), 0)
 
     def test_an_exe_that_declares_nothing_is_stretched(self):
         version = subprocess.run(["wine", "--version"], capture_output=True, text=True).stdout
@@ -234,7 +235,7 @@ def save_outline(program, out, size):
     with XSession(program, width, height) as x:
         x.start_program()
         x.keys(*REFERENCE_KEYS, delay_ms=10)
-        shutil.move(x.silhouette(x.frames()), out)  # out may be on another file system
+        shutil.move(silhouette(x.frames()), out)  # out may be on another file system
 
 
 class LateWindow:

@@ -20,6 +20,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -204,9 +205,6 @@ class XSession:
                 data=(32, [atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])))
             server.sync()  # the server has it before the connection closes
 
-    def stop_program(self):
-        end(self.app)
-
     def alive(self):
         return self.app is not None and self.app.poll() is None
 
@@ -288,7 +286,7 @@ class XSession:
 
         def new_frame():
             captures.append(self.capture(f"frame-{next(self.shots):03d}"))
-            return self.differing_pixels(*captures[-2:]) > 0
+            return differing_pixels(*captures[-2:]) > 0
         for _ in range(count):
             self.wait_for(new_frame, "no new frame within 120 s", 120)
         return captures[-1]
@@ -305,18 +303,29 @@ class XSession:
         rgb = convert(path, "-depth", "8", "-unique-colors", "rgb:-")
         return {tuple(rgb[i:i + 3]) for i in range(0, len(rgb), 3)}
 
-    def silhouette(self, path):
-        """The picture with every non-black pixel made white: the ribbon's outline."""
-        out = path[:-4] + "-mask.png"
-        convert(path, "-fill", "white", "+opaque", "black", out)
-        return out
-
     def lit_pixels(self, path):
-        mean = convert(self.silhouette(path), "-colorspace", "gray", "-format", "%[fx:mean]",
-                       "info:")
+        mean = convert(silhouette(path), "-colorspace", "gray", "-format", "%[fx:mean]", "info:")
         return round(float(mean) * self.width * self.height)
 
-    @staticmethod
-    def differing_pixels(a, b):
-        result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True)
-        return int(float(result.stderr.split()[0]))
+
+def silhouette(path):
+    """The picture with every non-black pixel made white: the ribbon's outline."""
+    out = path[:-4] + "-mask.png"
+    convert(path, "-fill", "white", "+opaque", "black", out)
+    return out
+
+
+def differing_pixels(a, b):
+    result = subprocess.run(["compare", "-metric", "AE", a, b, "null:"], capture_output=True)
+    return int(float(result.stderr.split()[0]))
+
+
+def outline_difference(picture, outline):
+    """How many pixels of a captured picture's outline differ from an outline
+    (the native build's): the one comparison with it that every test of a
+    window or a page makes, the page's through the command below."""
+    return differing_pixels(silhouette(picture), outline)
+
+
+if __name__ == "__main__":  # xharness.py PICTURE OUTLINE prints the difference
+    print(outline_difference(*sys.argv[1:3]))
