@@ -205,6 +205,9 @@ class XSession:
                 data=(32, [atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0])))
             server.sync()  # the server has it before the connection closes
 
+    def stop_program(self):
+        end(self.app)
+
     def alive(self):
         return self.app is not None and self.app.poll() is None
 
