@@ -53,12 +53,59 @@ source_archive() {
     [ -z "$tree" ] || rm -rf "$tree"
 }
 
+# The apt repository in REPO (people add it with data/apt's two files, which
+# are there too): from the .debs in REPO/pool, each architecture's index, the
+# Release that names them, dated SOURCE_DATE_EPOCH so that a newer version
+# has a later date (apt keeps the index it has when a Release is older), and
+# the architectures on the .sources file, so that apt asks for no others
+# (i386 on a multiarch PC). Origin and Label never change: apt stops for
+# good when they do. Nothing here signs it: the release's key is the
+# forge's (./scripts/release --sign).
+apt_index() {
+    local repo=$1 arch archs field=APT::FTPArchive::Release
+    archs=$(for deb in "$repo"/pool/*.deb; do dpkg-deb -f "$deb" Architecture; done |
+        LC_ALL=C sort -u | paste -sd ' ')
+    rm -rf "$repo/dists"
+    for arch in $archs; do
+        mkdir -p "$repo/dists/stable/main/binary-$arch"
+        (cd "$repo" && apt-ftparchive --arch "$arch" packages pool) \
+            >"$repo/dists/stable/main/binary-$arch/Packages"
+    done
+    apt-ftparchive -o "$field::Origin=Tavrindole" -o "$field::Label=Tavrindole" \
+        -o "$field::Suite=stable" -o "$field::Codename=stable" -o "$field::Components=main" \
+        -o "$field::Architectures=$archs" \
+        -o "$field::Date=$(LC_ALL=C date -u -R -d "@$SOURCE_DATE_EPOCH")" \
+        release "$repo/dists/stable" >"$repo/Release" && mv "$repo/Release" "$repo/dists/stable/"
+    sed -i '/^Architectures:/d' "$repo/tavrindole.sources"
+    echo "Architectures: $archs" >>"$repo/tavrindole.sources"
+}
+
+# Signs the apt repository in REPO with the secret key read from standard
+# input, in a keyring of its own removed after: InRelease, SHA-512, which
+# apt takes on Debian 12 (gpgv) and 13 (sqv). The signature must verify
+# with the key people add (REPO/tavrindole.asc, data/apt's).
+sign_apt() {
+    local repo=$1 keys
+    keys=$(mktemp -d)
+    gpg --homedir "$keys" --batch --quiet --import
+    gpg --homedir "$keys" --batch --yes --digest-algo SHA512 --clearsign \
+        --output "$repo/dists/stable/InRelease" "$repo/dists/stable/Release"
+    gpg --dearmor <"$repo/tavrindole.asc" >"$keys/people.gpg"
+    local status=0
+    gpgv --quiet --keyring "$keys/people.gpg" "$repo/dists/stable/InRelease" || status=$?
+    gpgconf --homedir "$keys" --kill gpg-agent
+    rm -rf "$keys"
+    [ "$status" -eq 0 ] || echo "release: the key is not the one in $repo/tavrindole.asc" >&2
+    return "$status"
+}
+
 # Builds every download into DIST, which it replaces whole, and prints DIST:
 # the source archive, the .debs for amd64 and the other Debian architectures
 # (scripts/lib/targets.sh), the Windows and the web
 # zips, the SBOM of all of them, the record of the Debian packages each was
-# built with (scripts/lib/build_record.py) and their SHA256SUMS. Every date
-# in them is SOURCE_DATE_EPOCH, the source's unless already set.
+# built with (scripts/lib/build_record.py), the apt repository of the .debs
+# and the SHA256SUMS of all. Every date in them is SOURCE_DATE_EPOCH, the
+# source's unless already set.
 make_dist() {
     local dist=$1 version staging target package seeds
     version=$(project_version)
@@ -81,7 +128,11 @@ make_dist() {
         --version "$version" --freeglut "$PWD/$FREEGLUT_PREFIX" "${record[@]}"
     /usr/bin/python3 scripts/lib/bill_of_materials.py sbom "$staging" --version "$version" \
         --freeglut "$PWD/$FREEGLUT_PREFIX" --output "$staging/tavrindole-$version.cdx.json"
-    (cd "$staging" && export LC_ALL=C && sha256sum -- * >SHA256SUMS)
+    mkdir -p "$staging/apt/pool"
+    cp "$staging"/*.deb "$staging/apt/pool/" && cp data/apt/* "$staging/apt/"
+    apt_index "$staging/apt"
+    (cd "$staging" && export LC_ALL=C && find . -type f -printf '%P\n' | sort |
+        xargs -d '\n' sha256sum -- >"$staging.sums" && mv "$staging.sums" SHA256SUMS)
     rm -rf "$dist"
     mv "$staging" "$dist"
     echo "$dist"
