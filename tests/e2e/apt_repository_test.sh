@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 the Tavrindole developers
+# SPDX-License-Identifier: MIT
+# The apt repository as people use it, on this machine's Debian, as root:
+#   tests/e2e/apt_repository_test.sh FOLDER
+# FOLDER holds apt/, the repository the release built (dist/apt), and
+# outline.png, the outline its build drew (./scripts/test leaves both in
+# build/installed). The repository is served on 127.0.0.1, signed with a
+# key made here, and added with the README's commands, only the address
+# swapped for the loopback one. Each tampered copy is refused; then
+# tavrindole is installed and drawn, a newer version is served and taken by
+# apt upgrade, on Debian 13 the other architectures' packages are found, and
+# docs/linux.md's commands remove it all, leaving the machine as it was.
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+cd "$(dirname "$0")/../.."
+. scripts/lib/release.sh
+folder=$(realpath "$1")
+need_packages "${X_PACKAGES[@]}" "${APT_TEST_PACKAGES[@]}"
+step() { printf '\n== %s\n' "$*"; }
+fail() { echo "apt_repository_test: $*" >&2 && exit 1; }
+# A shell block of a Markdown file, the one holding TEXT.
+block() {
+    awk -v text="$2" '/^```sh$/ { block = ""; inside = 1; next }
+        /^```$/ { if (inside && index(block, text)) { printf "%s", block; exit } inside = 0 }
+        inside { block = block $0 "\n" }' "$1"
+}
+
+work=$(mktemp -d) server=""
+export GNUPGHOME=$work/keys
+finish() {
+    [ -z "$server" ] || kill "$server"
+    gpgconf --kill gpg-agent
+    rm -rf "$work" /etc/apt/apt.conf.d/90tavrindole-test
+}
+trap finish EXIT
+# Asked, the commands answer yes, as a person would.
+echo 'APT::Get::Assume-Yes "true";' >/etc/apt/apt.conf.d/90tavrindole-test
+./scripts/machine-files >"$work/before"
+
+mkdir -m 700 "$GNUPGHOME" "$work/site"
+for name in good other; do
+    gpg --batch --quiet --passphrase '' --quick-gen-key "$name" ed25519 sign never
+done
+# The fingerprint docs/linux.md gives is the source's key's.
+printed=$(sed -n 's/^    \([0-9A-F ]\{40,\}\)$/\1/p' docs/linux.md | tr -d ' ')
+gpg --show-keys --with-colons data/apt/tavrindole.asc | grep -qx "fpr:*$printed:" ||
+    fail "docs/linux.md's fingerprint ($printed) is not data/apt/tavrindole.asc's"
+repo=$work/site/apt
+cp -r "$folder/apt" "$repo"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$work/site" 0 >"$work/server.log" 2>&1 &
+server=$!
+until port=$(sed -n 's/.* port \([0-9]*\) .*/\1/p' "$work/server.log") && [ -n "$port" ]; do
+    kill -0 "$server" || fail "the server did not start: $(cat "$work/server.log")"
+    sleep 0.1
+done
+address=$(sed -n 's/^URIs: //p' data/apt/tavrindole.sources)
+here=http://127.0.0.1:$port/apt/
+sed -i "s#^URIs: .*#URIs: $here#" "$repo/tavrindole.sources"
+# The repository signed with KEY, and the key people fetch the good one.
+sign() {
+    gpg --export --armor "$1" >"$repo/tavrindole.asc"
+    gpg --export-secret-keys --armor "$1" | ./scripts/release --sign "$repo"
+    gpg --export --armor good >"$repo/tavrindole.asc"
+}
+sign good
+cp -r "$repo" "$work/signed"
+commands=$(block README.md /etc/apt/sources.list.d/tavrindole.sources)
+commands=${commands//"$address"/$here}
+[[ $commands == *"$here"* ]] || fail "the README's commands do not name $address"
+
+step "the repository added as the README says"
+head -n -1 <<<"$commands" | bash -ex
+apt-get update --error-on=any -qq
+
+# With apt's lists of the repository and its cache emptied, so that nothing
+# good is kept from before, apt-get update or install fails and nothing is
+# installed; the untouched copy is served again after.
+refused() {
+    step "refused: $1"
+    rm -f /var/lib/apt/lists/127.0.0.1[:_]*
+    apt-get clean
+    if apt-get update --error-on=any -qq && apt-get install -qq tavrindole; then
+        fail "apt took $1"
+    fi
+    ! dpkg-query -W -f '${Status}\n' tavrindole 2>/dev/null | grep -q installed ||
+        fail "tavrindole installed from $1"
+    rm -rf "$repo" && cp -r "$work/signed" "$repo"
+}
+sign other
+refused "a repository signed with another key"
+sed -i 's/^Date: .*/Date: Thu, 01 Jan 2099 00:00:00 +0000/' "$repo/dists/stable/InRelease"
+refused "an edited InRelease"
+echo "Tag: edited" >>"$repo/dists/stable/main/binary-$(dpkg --print-architecture)/Packages"
+refused "an edited Packages"
+deb=$(echo "$repo"/pool/tavrindole_*_"$(dpkg --print-architecture)".deb)
+printf X | dd of="$deb" bs=1 seek=2000 conv=notrunc status=none
+refused "an edited .deb"
+
+step "installed as the README says, and drawn"
+rm -f /var/lib/apt/lists/127.0.0.1[:_]*
+apt-get update --error-on=any -qq
+tail -n 1 <<<"$commands" | bash -ex
+/usr/bin/python3 tests/e2e/window_test.py --reference "$folder/outline.png" /usr/bin/tavrindole RealWindow
+
+step "a newer version served, dated later, and taken by apt upgrade"
+newer=$(dpkg-query -W -f '${Version}' tavrindole).1
+dpkg-deb --raw-extract "$deb" "$work/newer"
+sed -i "s/^Version: .*/Version: $newer/" "$work/newer/DEBIAN/control"
+dpkg-deb --root-owner-group --build "$work/newer" "$repo/pool/" >/dev/null
+released=$(date -d "$(sed -n 's/^Date: //p' "$repo/dists/stable/Release")" +%s)
+SOURCE_DATE_EPOCH=$((released + 86400)) apt_index "$repo"
+sign good
+apt-get update --error-on=any -qq
+sudo apt upgrade
+[ "$(dpkg-query -W -f '${Version}' tavrindole)" = "$newer" ] || fail "apt upgrade did not take $newer"
+
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 13 ]; then
+    step "the other architectures' packages, found in the index"
+    for arch in "${LINUX_TARGETS[@]}"; do dpkg --add-architecture "$arch"; done
+    apt-get update --error-on=any -qq
+    for arch in "${LINUX_TARGETS[@]}"; do
+        apt-get install --simulate -qq "tavrindole:$arch" >/dev/null && echo "found tavrindole:$arch"
+    done
+    for arch in "${LINUX_TARGETS[@]}"; do dpkg --remove-architecture "$arch"; done
+fi
+
+step "removed as docs/linux.md says"
+block docs/linux.md "rm /etc/apt/sources.list.d/tavrindole.sources" | bash -ex
+! dpkg-query -W -f '${Status}\n' tavrindole 2>/dev/null | grep -q installed || fail "still installed"
+./scripts/machine-files --since "$work/before"
