@@ -18,10 +18,8 @@ if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux" OR EMSCRIPTEN OR NOT GLUT_glut_LIBRARY
 endif()
 execute_process(COMMAND "${CMAKE_OBJDUMP}" -p "${GLUT_glut_LIBRARY}"
                 OUTPUT_VARIABLE glut_headers ERROR_QUIET)
-string(REGEX MATCH "SONAME +([^\n ]+)" glut_soname "${glut_headers}")
-set(glut_soname "${CMAKE_MATCH_1}")
 get_filename_component(glut_folder "${GLUT_glut_LIBRARY}" DIRECTORY)
-if(glut_soname STREQUAL "libglut.so.3" AND EXISTS "${glut_folder}/libglut.so.3.12")
+if(glut_headers MATCHES "SONAME +libglut\\.so\\.3\n" AND EXISTS "${glut_folder}/libglut.so.3.12")
   set(CPACK_TAVRINDOLE_GLUT_RENAME ON)
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "libglut3.12 (>= 3.4.0)")
 endif()

@@ -4,18 +4,17 @@
 # names: included by CMakeLists.txt after its install rules, for cpack in
 # the build folder. Linux gets a .deb, Windows and the web a zip. The name
 # the packaged program asks for freeglut by is decided here
-# (glut-soname.cmake); when cpack packs, package-date.cmake dates the
+# (glut-soname.cmake); when cpack packs, source-date.cmake dates the
 # package, package-program.cmake readies the program in it and
 # package-normalise.cmake writes the package again as Debian writes its own.
 include(${CMAKE_CURRENT_LIST_DIR}/glut-soname.cmake)
 # Every package comes out the same from every build of one commit, whoever
-# packs it and wherever: dated by the source (cmake/package-date.cmake), its
+# packs it and wherever: dated by the source (cmake/source-date.cmake), its
 # folders 0755 whatever the umask, and written again where cpack's writer
 # leaves order or modes to the build (cmake/package-normalise.cmake). (The
 # folders' modes are set here too: without it, reprotest's build under
 # umask 0002 on Debian 13 gave a .deb whose folders were 0775.)
-set(CPACK_TAVRINDOLE_SOURCE_DIR ${PROJECT_SOURCE_DIR})
-set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/package-date.cmake)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/source-date.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package-normalise.cmake)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                                 GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

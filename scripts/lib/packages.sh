@@ -17,12 +17,10 @@ as_root() {
 # Installs the Debian packages named, if any are missing: one apt-get update,
 # then one apt-get install.
 need_packages() {
-    local missing=()
-    local pkg
+    local missing=() pkg
     for pkg in "$@"; do
-        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed' ||
             missing+=("$pkg")
-        fi
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     # A name such as libgl-dev:arm64 needs dpkg to know that architecture.
