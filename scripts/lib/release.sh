@@ -80,25 +80,6 @@ apt_index() {
     echo "Architectures: $archs" >>"$repo/tavrindole.sources"
 }
 
-# Signs the apt repository in REPO with the secret key read from standard
-# input, in a keyring of its own removed after: InRelease, SHA-512, which
-# apt takes on Debian 12 (gpgv) and 13 (sqv). The signature must verify
-# with the key people add (REPO/tavrindole.asc, data/apt's).
-sign_apt() {
-    local repo=$1 keys
-    keys=$(mktemp -d)
-    gpg --homedir "$keys" --batch --quiet --import
-    gpg --homedir "$keys" --batch --yes --digest-algo SHA512 --clearsign \
-        --output "$repo/dists/stable/InRelease" "$repo/dists/stable/Release"
-    gpg --dearmor <"$repo/tavrindole.asc" >"$keys/people.gpg"
-    local status=0
-    gpgv --quiet --keyring "$keys/people.gpg" "$repo/dists/stable/InRelease" || status=$?
-    gpgconf --homedir "$keys" --kill gpg-agent
-    rm -rf "$keys"
-    [ "$status" -eq 0 ] || echo "release: the key is not the one in $repo/tavrindole.asc" >&2
-    return "$status"
-}
-
 # Builds every download into DIST, which it replaces whole, and prints DIST:
 # the source archive, the .debs for amd64 and the other Debian architectures
 # (scripts/lib/targets.sh), the Windows and the web
