@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 the Tavrindole developers
 # SPDX-License-Identifier: MIT
-# The apt repository as people use it, on this machine's Debian, as root:
-#   tests/e2e/apt_repository_test.sh FOLDER
-# FOLDER holds apt/, the repository the release built (dist/apt), and
-# outline.png, the outline its build drew (./scripts/test leaves both in
-# build/installed). The repository is served on 127.0.0.1, signed with a
-# key made here, and added with the README's commands, only the address
-# swapped for the loopback one. Each tampered copy is refused; then
-# tavrindole is installed and drawn, a newer version is served and taken by
-# apt upgrade, on Debian 13 the other architectures' packages are found, and
+# The program as people install it on this machine's Debian, as root (CI's
+# job "installed", in a fresh container of Debian 12, 13 and testing):
+#   tests/e2e/installed_test.sh FOLDER
+# FOLDER holds what ./scripts/test leaves in build/installed: the .deb, the
+# apt repository the release built (apt/) and outline.png, the outline the
+# build drew after the window test's keys. Exits non-zero on any fault.
+#
+# First the .deb by hand, "apt install ./FILE" with nothing of its own
+# installed first: drawn in a real window, its outline against the build's,
+# then purged with what apt brought for it, and the file system compared
+# with what it was before, as Debian's piuparts does.
+#
+# Then the apt repository, served on 127.0.0.1, signed with a key made
+# here, and added with the README's commands, only the address swapped for
+# the loopback one. Each tampered copy is refused; then tavrindole is
+# installed and drawn, a newer version is served and taken by apt upgrade,
+# on Debian 13 the other architectures' packages are found, and
 # docs/linux.md's commands remove it all, leaving the machine as it was.
 set -euo pipefail
 export DEBIAN_FRONTEND=noninteractive
@@ -18,7 +26,11 @@ cd "$(dirname "$0")/../.."
 folder=$(realpath "$1")
 need_packages "${X_PACKAGES[@]}" "${APT_TEST_PACKAGES[@]}"
 step() { printf '\n== %s\n' "$*"; }
-fail() { echo "apt_repository_test: $*" >&2 && exit 1; }
+fail() { echo "installed_test: $*" >&2 && exit 1; }
+drawn() {
+    /usr/bin/python3 tests/e2e/window_test.py --reference "$folder/outline.png" \
+        /usr/bin/tavrindole RealWindow
+}
 # A shell block of a Markdown file, the one holding TEXT.
 block() {
     awk -v text="$2" '/^```sh$/ { block = ""; inside = 1; next }
@@ -37,6 +49,16 @@ trap finish EXIT
 # Asked, the commands answer yes, as a person would.
 echo 'APT::Get::Assume-Yes "true";' >/etc/apt/apt.conf.d/90tavrindole-test
 ./scripts/machine-files >"$work/before"
+
+debs=("$folder"/tavrindole_*_"$(dpkg --print-architecture)".deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "not one .deb of this architecture in $folder"
+! dpkg-query -W libglut3.12 >/dev/null 2>&1 || fail "freeglut is installed already: the .deb must bring it"
+step "apt install ${debs[0]}, drawn, purged with what it brought"
+apt-get install -y -qq "${debs[0]}" >/dev/null
+dpkg-query -W -f='${Package} ${Version} ${Status}\n' tavrindole libglut3.12
+drawn
+apt-get purge -y -qq --autoremove tavrindole >/dev/null
+./scripts/machine-files --since "$work/before"
 
 mkdir -m 700 "$GNUPGHOME" "$work/site"
 for name in good other; do
@@ -101,7 +123,7 @@ step "installed as the README says, and drawn"
 rm -f /var/lib/apt/lists/127.0.0.1[:_]*
 apt-get update --error-on=any -qq
 tail -n 1 <<<"$commands" | bash -ex
-/usr/bin/python3 tests/e2e/window_test.py --reference "$folder/outline.png" /usr/bin/tavrindole RealWindow
+drawn
 
 step "a newer version served, dated later, and taken by apt upgrade"
 newer=$(dpkg-query -W -f '${Version}' tavrindole).1
