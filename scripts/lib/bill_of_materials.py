@@ -3,11 +3,20 @@
 """What is built into each download, with its version, its licence and the
 notice it asks for: one list, from which come both the zips'
 THIRD-PARTY-NOTICES.txt and the release's SBOM (CycloneDX 1.6), so the two
-cannot disagree.
+cannot disagree; and what each was built with, the release's record.
 
 Usage: bill_of_materials.py notices win64|web --output FILE [--freeglut PREFIX]
        bill_of_materials.py sbom DIST_DIR --version VERSION --freeglut PREFIX --output FILE
                              (dated SOURCE_DATE_EPOCH, from the environment)
+       bill_of_materials.py record --output FILE --version VERSION --freeglut PREFIX
+                             --download NAME PACKAGE... [--download ...]
+
+The record (docs/release.md, "Reproducible"): for each download, every
+Debian package that building it took, with the packages those depend on,
+at their installed versions, as Debian's .buildinfo records a package's
+build; in Debian's control-file syntax, one paragraph for the build and one
+for each download, and nothing else: two builds in one environment write it
+the same.
 
 Where versions, texts and licences come from: docs/release.md.
 """
@@ -18,6 +27,7 @@ import hashlib
 import json
 import os
 import pathlib
+import platform
 import re
 import subprocess
 import sys
@@ -189,16 +199,62 @@ def sbom(dist, version, freeglut):
     }, indent=2) + "\n"
 
 
+def closure(cache, seeds):
+    """The seeds and every package they depend on, transitively, each
+    dependency resolved as apt resolves it on this machine (alternatives,
+    packages provided, architectures), as {name: version}: name:arch for a
+    foreign package."""
+    found, todo = {}, []
+    for seed in seeds:
+        if seed not in cache or not cache[seed].current_ver:
+            sys.exit(f"bill_of_materials.py: {seed} is not installed, so its version is not known")
+        todo.append(cache[seed].current_ver)
+    while todo:
+        version = todo.pop()
+        name = version.parent_pkg.get_fullname(True)
+        if name not in found:
+            found[name] = version.ver_str
+            for alternatives in [*version.depends_list.get("PreDepends", []),
+                                 *version.depends_list.get("Depends", [])]:
+                todo += [t for d in alternatives for t in d.all_targets()
+                         if t.parent_pkg.current_ver == t][:1]
+    return found
+
+
+def record(version, freeglut, downloads):
+    """The record of what each download was built with."""
+    import apt_pkg  # python3-apt: the release's, not the zips' builds
+    apt_pkg.init()
+    cache = apt_pkg.Cache(progress=None)
+    debian = read("/etc/debian_version").strip()
+    text = (f"Source: tavrindole\nVersion: {version}\nBuild-Origin: Debian\n"
+            f"Build-Release: {debian} ({platform.freedesktop_os_release()['VERSION_CODENAME']})\n"
+            f"Build-Architecture: {apt_pkg.config.find('APT::Architecture')}\n")
+    for name, *seeds in sorted(downloads):
+        text += f"\nDownload: {name}\n"
+        if "win64" in name:
+            built = read(os.path.join(freeglut, "VERSION")).strip()
+            text += f"Built-From-Source: freeglut (= {built})\n"
+        text += "Installed-Build-Depends:\n" + ",\n".join(
+            f" {package} (= {at})" for package, at in sorted(closure(cache, seeds).items())) + "\n"
+    return text
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("command", choices=["notices", "sbom"])
-    parser.add_argument("subject", nargs="+")
+    parser.add_argument("command", choices=["notices", "sbom", "record"])
+    parser.add_argument("subject", nargs="*")
+    parser.add_argument("--download", action="append", nargs="+", default=[])
     parser.add_argument("--output")
     parser.add_argument("--freeglut", default="")
     parser.add_argument("--version")
     options = parser.parse_args()
-    text = (notices(options.subject[0], options.freeglut) if options.command == "notices"
-            else sbom(options.subject[0], options.version, options.freeglut))
+    if options.command == "record":
+        text = record(options.version, options.freeglut, options.download)
+    elif options.command == "notices":
+        text = notices(options.subject[0], options.freeglut)
+    else:
+        text = sbom(options.subject[0], options.version, options.freeglut)
     pathlib.Path(options.output).write_text(text, encoding="utf-8")
 
 

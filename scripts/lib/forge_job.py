@@ -17,12 +17,10 @@ import re
 import shlex
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import time
-import urllib.parse
 
 import yaml
 
@@ -103,26 +101,20 @@ def make_image(image):
 
 def registry_args():
     """docker create's arguments for reaching the registries as this machine
-    does: Debian's (its apt sources) and npm's, through its CA bundle, at the
-    addresses it resolves their hosts to."""
+    does: Debian's (its apt sources, in the image) and npm's, through its CA
+    bundle. (The job's network resolves their hosts through Docker's DNS,
+    which asks this machine's resolver.)"""
     args = []
     bundles = (os.environ.get("NODE_EXTRA_CA_CERTS"), "/etc/ssl/certs/ca-certificates.crt")
     ca = next((path for path in bundles if path and os.path.isfile(path)), None)
     if ca:
         args += [f"--volume={ca}:/__forge/ca-certificates.crt:ro",
                  "--env=NODE_EXTRA_CA_CERTS=/__forge/ca-certificates.crt"]
-    sites = subprocess.run(["apt-get", "indextargets", "--no-release-info", "--format", "$(SITE)"],
-                           check=True, capture_output=True, text=True).stdout.split()
     if shutil.which("npm"):
         npm = subprocess.run(["npm", "config", "get", "registry"], capture_output=True,
                              text=True).stdout.strip()
         if npm:
             args.append(f"--env=npm_config_registry={npm}")
-            sites.append(npm)
-    for host in sorted(filter(None, {urllib.parse.urlparse(url).hostname for url in sites})):
-        with contextlib.suppress(OSError):  # a host it cannot resolve is left to the container
-            address = socket.getaddrinfo(host, None, socket.AF_INET)[0][4][0]
-            args.append(f"--add-host={host}:{address}")
     return args
 
 

@@ -84,7 +84,7 @@ apt_index() {
 # the source archive, the .debs for amd64 and the other Debian architectures
 # (scripts/lib/targets.sh), the Windows and the web
 # zips, the SBOM of all of them, the record of the Debian packages each was
-# built with (scripts/lib/build_record.py), the apt repository of the .debs
+# built with (scripts/lib/bill_of_materials.py), the apt repository of the .debs
 # and the SHA256SUMS of all. Every date in them is SOURCE_DATE_EPOCH, the
 # source's unless already set.
 make_dist() {
@@ -105,8 +105,9 @@ make_dist() {
         seeds="${target}_build_packages[@]"
         record+=(--download "${package##*/}" "${!seeds}")
     done
-    /usr/bin/python3 scripts/lib/build_record.py "$staging/tavrindole-$version-build-environment.txt" \
-        --version "$version" --freeglut "$PWD/$FREEGLUT_PREFIX" "${record[@]}"
+    /usr/bin/python3 scripts/lib/bill_of_materials.py record --version "$version" \
+        --freeglut "$PWD/$FREEGLUT_PREFIX" "${record[@]}" \
+        --output "$staging/tavrindole-$version-build-environment.txt"
     /usr/bin/python3 scripts/lib/bill_of_materials.py sbom "$staging" --version "$version" \
         --freeglut "$PWD/$FREEGLUT_PREFIX" --output "$staging/tavrindole-$version.cdx.json"
     mkdir -p "$staging/apt/pool"
