@@ -59,14 +59,12 @@ WAYLAND_PACKAGES=(mutter weston xwayland dbus-daemon)
 # What the release takes beyond building and packing each target: apt's
 # Python module, which resolves each package's dependencies for the record,
 # Debian's Python modules for the SBOM and the notices, and apt-ftparchive
-# for the apt repository; in a checkout, git, which gives the source archive
-# and the date. Signing the repository takes gpg.
+# for the apt repository. Signing the repository takes gpg.
 RELEASE_PACKAGES=(python3-apt python3-debian apt-utils)
 SIGNING_PACKAGES=(gpg gpg-agent gpgv)
 # What the apt repository's test adds: wget, which a desktop has and the
 # README's commands use, sudo, and what makes and signs a newer version.
 APT_TEST_PACKAGES=(wget sudo apt-utils "${SIGNING_PACKAGES[@]}")
-CHECKOUT_PACKAGES=(git)
 # What scripts/reprotest takes: mmdebstrap for the Debian root it builds in,
 # reprotest with the tools of its variations (faketime, disorderfs with
 # FUSE, locales, sudo for another user) and diffoscope to show a difference.
