@@ -142,7 +142,8 @@ if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 13 ]; then
     for arch in "${LINUX_TARGETS[@]}"; do dpkg --add-architecture "$arch"; done
     apt-get update --error-on=any -qq
     for arch in "${LINUX_TARGETS[@]}"; do
-        apt-get install --simulate -qq "tavrindole:$arch" >/dev/null && echo "found tavrindole:$arch"
+        apt-get install --simulate -qq "tavrindole:$arch" >/dev/null || fail "no tavrindole:$arch"
+        echo "found tavrindole:$arch"
     done
     for arch in "${LINUX_TARGETS[@]}"; do dpkg --remove-architecture "$arch"; done
 fi
