@@ -58,9 +58,10 @@ CAPTURE_PACKAGES=(icoutils)
 WAYLAND_PACKAGES=(mutter weston xwayland dbus-daemon)
 # What the release takes beyond building and packing each target: apt's
 # Python module, which resolves each package's dependencies for the record,
-# Debian's Python modules for the SBOM and the notices, and apt-ftparchive
-# for the apt repository. Signing the repository takes gpg.
-RELEASE_PACKAGES=(python3-apt python3-debian apt-utils)
+# Debian's Python modules for the SBOM and the notices, rsync, which copies
+# the unpacked source archive's own files for the source archive, and
+# apt-ftparchive for the apt repository. Signing the repository takes gpg.
+RELEASE_PACKAGES=(python3-apt python3-debian rsync apt-utils)
 SIGNING_PACKAGES=(gpg gpg-agent gpgv)
 # What the apt repository's test adds: wget, which a desktop has and the
 # README's commands use, sudo, and what makes and signs a newer version.

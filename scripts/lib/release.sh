@@ -18,39 +18,25 @@ in_checkout() {
     command -v git >/dev/null && [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$PWD" ]
 }
 
-# The files of the source unpacked here, NUL-terminated: all but what
-# .gitignore leaves out (the builds, node_modules, ...).
-source_files() {
-    local pattern name prune=()
-    while read -r pattern; do
-        [[ -n $pattern && $pattern != '#'* ]] || continue
-        name=${pattern#/} && name=${name%/}
-        if [[ $pattern == /* || $name == */* ]]; then
-            prune+=(-o -path "./$name")
-        else
-            prune+=(-o -name "$name")
-        fi
-        [[ $pattern != */ ]] || prune+=(-type d)
-    done <.gitignore
-    find . \( -false "${prune[@]}" \) -prune -o -print0
-}
-
 # Writes the source archive to OUT: in a checkout, the files git archive
 # gives of the last commit (it dates cmake/source-date.cmake); in the
-# unpacked source archive, its own files, which gives the same bytes. GNU
-# tar writes the members in name order, owned by root, 0644 or 0755 and
-# dated SOURCE_DATE_EPOCH, whatever the files' own.
+# unpacked source archive, its own files, all but what .gitignore leaves
+# out (the builds, node_modules, ...: rsync reads it as git does), which
+# gives the same bytes. GNU tar writes the members in name order, owned by
+# root, 0644 or 0755 and dated SOURCE_DATE_EPOCH, whatever the files' own.
 source_archive() {
-    local out=$1 top=$PWD tree=""
+    local out=$1 tree
+    tree=$(mktemp -d)
     if in_checkout; then
-        tree=$(mktemp -d) && top=$tree
         git archive --format=tar HEAD | tar -x -C "$tree"
+    else
+        rsync -a --filter=':- .gitignore' ./ "$tree/"
     fi
-    (cd "$top" && source_files | LC_ALL=C sort -z |
+    (cd "$tree" && find . -print0 | LC_ALL=C sort -z |
         tar -c --null --no-recursion -T - --format=gnu --owner=0 --group=0 --numeric-owner \
             --mode=u=rwX,go=rX --mtime="@$SOURCE_DATE_EPOCH" \
             --transform="s,^\.,tavrindole-$(project_version),S") | gzip -9n >"$out"
-    [ -z "$tree" ] || rm -rf "$tree"
+    rm -rf "$tree"
 }
 
 # The apt repository in REPO (people add it with data/apt's two files, which
