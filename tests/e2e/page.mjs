@@ -70,14 +70,8 @@ const BROWSERS = {
 // Firefox will not run as root in a HOME that another user owns, as a CI
 // container's is (the runner's user owns it); it keeps nothing there under
 // a test, so it gets an empty HOME of its own, removed when the test ends.
-let home = null;
-function firefoxHome() {
-  if (!home) {
-    home = fs.mkdtempSync(path.join(os.tmpdir(), "tavrindole-firefox-home-"));
-    process.on("exit", () => fs.rmSync(home, { recursive: true, force: true }));
-  }
-  return home;
-}
+const firefoxHome = fs.mkdtempSync(path.join(os.tmpdir(), "tavrindole-firefox-home-"));
+process.on("exit", () => fs.rmSync(firefoxHome, { recursive: true, force: true }));
 
 // Starts "chromium" or "firefox" headless, or WebKit's MiniBrowser on the
 // test's X server (xvfb-run), with a page of width x height CSS pixels. Given a
@@ -87,7 +81,7 @@ function firefoxHome() {
 export function launch(name, width = 1280, height = 720, ratio = 0) {
   if (name === "webkit") return launchWebKit(width, height);
   const settings = { ...BROWSERS[name], headless: true, defaultViewport: { width, height } };
-  if (name === "firefox") settings.env = { ...settings.env, HOME: firefoxHome() };
+  if (name === "firefox") settings.env = { ...settings.env, HOME: firefoxHome };
   if (ratio && name === "chromium") {
     settings.args = [...settings.args, `--force-device-scale-factor=${ratio}`,
                      `--window-size=${width},${height}`];
