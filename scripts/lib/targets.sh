@@ -28,7 +28,7 @@ for target in "${LINUX_TARGETS[@]}"; do printf -v "${target}_download" %s "$targ
 linux_target_packages "${LINUX_TARGETS[@]}"
 # Debian 12 has no riscv64 archive: riscv64 is a release architecture from 13 on.
 UNBUILT_TARGETS=()
-if [ "$(. /etc/os-release && echo "$VERSION_ID")" = 12 ]; then
+if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 12 ]; then
     UNBUILT_TARGETS=(riscv64) && read -ra LINUX_TARGETS <<<"${LINUX_TARGETS[*]/riscv64}"
 fi
 # The cross targets built: those TAVRINDOLE_TARGETS names (windows, say),
