@@ -4,9 +4,9 @@
 # The program as people install it on this machine's Debian, as root (CI's
 # job "installed", in a fresh container of Debian 12, 13 and testing):
 #   tests/e2e/installed_test.sh FOLDER
-# FOLDER holds what ./scripts/test leaves in build/installed: the .deb, the
-# apt repository the release built (apt/) and outline.png, the outline the
-# build drew after the window test's keys. Exits non-zero on any fault.
+# FOLDER holds what ./scripts/test leaves in build/installed: the apt
+# repository the release built (apt/, the .deb in its pool) and
+# outline.png, the outline the build drew after the window test's keys. Exits non-zero on any fault.
 #
 # First the .deb by hand, "apt install ./FILE" with nothing of its own
 # installed first: drawn in a real window, its outline against the build's,
@@ -42,7 +42,7 @@ work=$(mktemp -d) server=""
 export GNUPGHOME=$work/keys
 finish() {
     [ -z "$server" ] || kill "$server"
-    gpgconf --kill gpg-agent
+    gpgconf --kill gpg-agent || true
     rm -rf "$work" /etc/apt/apt.conf.d/90tavrindole-test
 }
 trap finish EXIT
@@ -50,11 +50,12 @@ trap finish EXIT
 echo 'APT::Get::Assume-Yes "true";' >/etc/apt/apt.conf.d/90tavrindole-test
 ./scripts/machine-files >"$work/before"
 
-debs=("$folder"/tavrindole_*_"$(dpkg --print-architecture)".deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "not one .deb of this architecture in $folder"
+native=$(dpkg --print-architecture)
+deb=$(echo "$folder"/apt/pool/tavrindole_*_"$native".deb)
+[ -f "$deb" ] || fail "not one .deb of this architecture in $folder/apt/pool"
 ! dpkg-query -W libglut3.12 >/dev/null 2>&1 || fail "freeglut is installed already: the .deb must bring it"
-step "apt install ${debs[0]}, drawn, purged with what it brought"
-apt-get install -y -qq "${debs[0]}" >/dev/null
+step "apt install $deb, drawn, purged with what it brought"
+apt-get install -y -qq "$deb" >/dev/null
 dpkg-query -W -f='${Package} ${Version} ${Status}\n' tavrindole libglut3.12
 drawn
 apt-get purge -y -qq --autoremove tavrindole >/dev/null
@@ -113,10 +114,9 @@ sign other
 refused "a repository signed with another key"
 sed -i 's/^Date: .*/Date: Thu, 01 Jan 2099 00:00:00 +0000/' "$repo/dists/stable/InRelease"
 refused "an edited InRelease"
-echo "Tag: edited" >>"$repo/dists/stable/main/binary-$(dpkg --print-architecture)/Packages"
+echo "Tag: edited" >>"$repo/dists/stable/main/binary-$native/Packages"
 refused "an edited Packages"
-deb=$(echo "$repo"/pool/tavrindole_*_"$(dpkg --print-architecture)".deb)
-printf X | dd of="$deb" bs=1 seek=2000 conv=notrunc status=none
+printf X | dd of="$repo/pool/${deb##*/}" bs=1 seek=2000 conv=notrunc status=none
 refused "an edited .deb"
 
 step "installed as the README says, and drawn"
@@ -134,7 +134,7 @@ released=$(date -d "$(sed -n 's/^Date: //p' "$repo/dists/stable/Release")" +%s)
 SOURCE_DATE_EPOCH=$((released + 86400)) apt_index "$repo"
 sign good
 apt-get update --error-on=any -qq
-sudo apt upgrade
+apt upgrade
 [ "$(dpkg-query -W -f '${Version}' tavrindole)" = "$newer" ] || fail "apt upgrade did not take $newer"
 
 if [ "$(. /etc/os-release && echo "${VERSION_ID:-}")" = 13 ]; then
